@@ -1,0 +1,80 @@
+#include "json/json.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace bj = boost::json;
+using namespace tarnwick;
+
+TEST(JsonNumbers, ShortestRoundTripFormWithFloatMarker) {
+  struct Case { double value; const char* text; };
+  const Case cases[] = {
+      {62.0, "62.0"}, {0.1, "0.1"}, {-0.0, "-0.0"}, {1.5, "1.5"},
+      {1e21, "1e+21"}, {0.30000000000000004, "0.30000000000000004"},
+      {std::numeric_limits<double>::infinity(), "null"},
+      {std::numeric_limits<double>::quiet_NaN(), "null"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(json::format_double(c.value), c.text) << c.text;
+}
+
+TEST(JsonWrite, CompactKeepsOrderAndEscapes) {
+  bj::object o;
+  o["b"] = 1;
+  o["a"] = "x\"\n\x01é";
+  o["c"] = bj::array{nullptr, true, 2.0};
+  EXPECT_EQ(json::write(o), R"({"b":1,"a":"x\"\n\u0001é","c":[null,true,2.0]})");
+}
+
+TEST(JsonWrite, PrettyUsesTwoSpacesAndNoFinalNewline) {
+  bj::object o;
+  o["a"] = nullptr;
+  o["list"] = bj::array{1, bj::object{}};
+  o["empty"] = bj::array{};
+  EXPECT_EQ(json::write_pretty(o),
+            "{\n  \"a\": null,\n  \"list\": [\n    1,\n    {}\n  ],\n  \"empty\": []\n}");
+}
+
+TEST(JsonWrite, SortKeysOrdersByBytesRecursively) {
+  bj::value v = bj::object{{"b", bj::object{{"z", 1}, {"Z", 2}}}, {"a", bj::array{bj::object{{"y", 1}, {"x", 2}}}}};
+  json::sort_keys(v);
+  EXPECT_EQ(json::write(v), R"({"a":[{"x":2,"y":1}],"b":{"Z":2,"z":1}})");
+}
+
+TEST(JsonReadStrict, AcceptsAndRejects) {
+  struct Case { const char* text; bool ok; };
+  const Case cases[] = {
+      {R"( {"a":1,"b":[1,2.5,"x"]} )", true},
+      {R"({"a":1,"a":2})", false},
+      {R"({"o":{"k":1,"k":1}})", false},
+      {R"([{"k":1},{"k":1}])", true},  // same key in sibling objects is fine
+      {"{} x", false},
+      {"", false},
+      {"[1,]", false},
+      {"12", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(json::read_strict(c.text).has_value(), c.ok) << c.text;
+}
+
+TEST(JsonReadStrict, DuplicateKeyErrorNamesTheKey) {
+  auto r = json::read_strict(R"({"gameName":"a","gameName":"b"})");
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("gameName"), std::string::npos);
+}
+
+TEST(JsonReadStrict, BoundsDepth) {
+  std::string deep(100, '[');
+  deep += std::string(100, ']');
+  EXPECT_FALSE(json::read_strict(deep, 64));
+  EXPECT_TRUE(json::read_strict(deep, 128));
+}
+
+TEST(JsonReadStrict, KeepsIntegersAndFloatsApart) {
+  EXPECT_EQ(json::write(json::read_strict(R"( {"k":"v","a":["x",{"":"y"}]} )").value()), R"({"k":"v","a":["x",{"":"y"}]})");
+  auto v = json::read_strict(R"([12, 12.0, 18446744073709551615, -3])").value();
+  const auto& a = v.as_array();
+  EXPECT_TRUE(a[0].is_int64());
+  EXPECT_TRUE(a[1].is_double());
+  EXPECT_TRUE(a[2].is_uint64());
+  EXPECT_EQ(json::write(v), "[12,12.0,18446744073709551615,-3]");
+}

@@ -1,0 +1,29 @@
+#include "app/app_handle.hpp"
+
+#include "json/json.hpp"
+
+namespace tarnwick {
+
+std::shared_ptr<AppState> Shell::state() const {
+  std::lock_guard lock(state_mutex_);
+  return state_;
+}
+
+bool Shell::register_state(std::shared_ptr<AppState> state) {
+  std::lock_guard lock(state_mutex_);
+  if (state_) return false;
+  state_ = std::move(state);
+  return true;
+}
+
+void AppHandle::emit(std::string_view name, const boost::json::value& payload) const {
+  emit_json(name, json::write(payload));
+}
+
+void AppHandle::emit_json(std::string_view name, std::string payload_json) const {
+  if (shell_->events) shell_->events->emit(name, std::move(payload_json));
+}
+
+std::shared_ptr<AppState> lookup_app_state(const AppHandle& app) { return app.shell().state(); }
+
+}  // namespace tarnwick

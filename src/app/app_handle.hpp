@@ -1,0 +1,68 @@
+#pragma once
+// The application handle: what every command and task gets from the host
+// (the window, the browser harness or a test): the runtime, the
+// configuration, the event channel to the page, the platform services and the
+// registry that holds the one AppState. Cheap to copy.
+#include <boost/json/value.hpp>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "app/config.hpp"
+#include "platform/web_browser.hpp"
+#include "runtime/runtime.hpp"
+
+namespace tarnwick {
+
+struct AppState;
+
+// Delivers one event to the page. Any thread may call it; implementations
+// hand the event to the page's own thread.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void emit(std::string_view name, std::string payload_json) = 0;
+};
+
+struct Shell {
+  Shell(Runtime& runtime, Config config, std::shared_ptr<EventSink> events,
+        std::shared_ptr<platform::WebBrowser> browser)
+      : runtime(runtime), config(std::move(config)), events(std::move(events)), browser(std::move(browser)) {}
+
+  Runtime& runtime;
+  const Config config;
+  const std::shared_ptr<EventSink> events;
+  const std::shared_ptr<platform::WebBrowser> browser;
+
+  // The state registry: set once by set-up, never replaced.
+  std::shared_ptr<AppState> state() const;
+  // False (and the registered one stays) when a state is already registered.
+  bool register_state(std::shared_ptr<AppState> state);
+
+ private:
+  mutable std::mutex state_mutex_;
+  std::shared_ptr<AppState> state_;
+};
+
+class AppHandle {
+ public:
+  explicit AppHandle(std::shared_ptr<Shell> shell) : shell_(std::move(shell)) {}
+
+  Shell& shell() const { return *shell_; }
+  Runtime& runtime() const { return shell_->runtime; }
+  const Config& config() const { return shell_->config; }
+
+  // A failed or impossible delivery is dropped: events are advisory.
+  void emit(std::string_view name, const boost::json::value& payload) const;
+  void emit_json(std::string_view name, std::string payload_json) const;
+
+ private:
+  std::shared_ptr<Shell> shell_;
+};
+
+// Every handler's way to the AppState; null before set-up has registered it.
+std::shared_ptr<AppState> lookup_app_state(const AppHandle& app);
+
+}  // namespace tarnwick

@@ -1,0 +1,49 @@
+#pragma once
+// One row of the command table, and what a handler receives.
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/app_handle.hpp"
+#include "app/command_args.hpp"
+#include "runtime/runtime.hpp"
+#include "util/result.hpp"
+
+namespace tarnwick {
+
+// A command's answer: JSON text on success, the error text passed to the
+// page unchanged on failure.
+using Reply = Result<std::string>;
+
+inline Reply null_reply() { return std::string("null"); }
+Reply json_reply(const boost::json::value& value);
+
+struct CommandCall {
+  AppHandle app;
+  std::shared_ptr<AppState> state;  // null only for the commands that take none
+  Args args;
+};
+
+// inline: answered inside the dispatcher; direct: the handler runs on the
+// calling thread before the dispatcher returns; task: spawned on the runtime.
+enum class RunMode { Inline, Direct, Task };
+
+using SyncHandler = Reply (*)(const CommandCall&);
+using TaskHandler = Task<Reply> (*)(CommandCall);
+
+struct CommandRow {
+  std::string_view name;
+  RunMode mode;
+  std::span<const ArgSpec> args;
+  bool takes_state = true;
+  SyncHandler sync = nullptr;  // inline and direct rows
+  TaskHandler task = nullptr;  // task rows
+};
+
+// The whole protocol between page and back end, one row per command.
+std::span<const CommandRow> command_table();
+const CommandRow* find_command(std::string_view name);
+
+}  // namespace tarnwick

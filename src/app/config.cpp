@@ -1,0 +1,34 @@
+#include "app/config.hpp"
+
+#include <array>
+#include <utility>
+
+namespace tarnwick {
+
+Result<Config> apply_config_overrides(Config config, const boost::json::object& overrides) {
+  const std::array<std::pair<const char*, std::string Config::*>, 10> fields{{
+      {"serverUrl", &Config::serverUrl},
+      {"dataDragonBase", &Config::dataDragonBase},
+      {"communityDragonBase", &Config::communityDragonBase},
+      {"opggMcpUrl", &Config::opggMcpUrl},
+      {"liveClientBase", &Config::liveClientBase},
+      {"leagueRootCertFile", &Config::leagueRootCertFile},
+      {"leagueInstallDir", &Config::leagueInstallDir},
+      {"officialSitePrefix", &Config::officialSitePrefix},
+      {"updateManifestUrl", &Config::updateManifestUrl},
+      {"updatePublicKey", &Config::updatePublicKey},
+  }};
+  for (const auto& member : overrides) {
+    bool known = false;
+    for (const auto& [key, field] : fields) {
+      if (member.key() != key) continue;
+      if (!member.value().is_string()) return fail(std::string("configuration key ") + key + " must be a string");
+      config.*field = std::string(member.value().get_string());
+      known = true;
+    }
+    if (!known) return fail("unknown configuration key " + std::string(member.key()));
+  }
+  return config;
+}
+
+}  // namespace tarnwick

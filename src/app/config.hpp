@@ -1,0 +1,36 @@
+#pragma once
+// Every outside address and fixed constant the back end uses, in one value
+// built at start-up: compiled defaults for the product, loopback addresses of
+// fake peers in tests. No function body names a host of its own.
+#include <boost/json/object.hpp>
+
+#include <string>
+
+#include "util/result.hpp"
+
+namespace tarnwick {
+
+struct Config {
+  std::string productName = "Tarnwick";
+  std::string identifier = "gg.tarnwick.app";
+  std::string version = "1.6.0";
+  std::string userAgent = "Tarnwick/1.6.0";
+
+  std::string serverUrl = "https://api.tarnwick.gg";  // the default of the serverUrl setting
+  std::string dataDragonBase = "https://ddragon.leagueoflegends.com";
+  std::string communityDragonBase = "https://raw.communitydragon.org";
+  std::string opggMcpUrl = "https://mcp-api.op.gg/mcp";
+  std::string liveClientBase = "https://127.0.0.1:2999";
+  std::string leagueRootCertFile;  // PEM of the League client's root; empty: the bundled copy
+  std::string leagueInstallDir;    // empty: discover it
+  std::string officialSitePrefix = "https://www.leagueoflegends.com/";
+  std::string updateManifestUrl = "https://api.tarnwick.gg/updates/latest.json";
+  std::string updatePublicKey;
+};
+
+// Overrides the fields named in `overrides` (same keys as the members);
+// unknown keys and non-string values are refused so a typo in a test
+// configuration cannot silently point a test at the real service.
+Result<Config> apply_config_overrides(Config base, const boost::json::object& overrides);
+
+}  // namespace tarnwick

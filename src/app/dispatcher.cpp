@@ -1,0 +1,67 @@
+#include "app/dispatcher.hpp"
+
+#include "app/app_state.hpp"
+#include "json/json.hpp"
+
+namespace tarnwick {
+
+Reply json_reply(const boost::json::value& value) { return json::write(value); }
+
+std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
+
+namespace {
+
+std::string state_not_registered(std::string_view command) {
+  return "application state is not registered: command " + std::string(command) + " cannot read `state`";
+}
+
+}  // namespace
+
+bool dispatch_command(CommandRequest& request) {
+  const CommandRow* row = find_command(request.name);
+  if (!row) return false;
+
+  CommandCall call{request.app, nullptr, {}};
+  if (row->takes_state) {
+    call.state = lookup_app_state(request.app);
+    if (!call.state) {
+      request.resolve(fail(state_not_registered(row->name)));
+      return true;
+    }
+  }
+  auto args = read_args(row->name, row->args, request.body);
+  if (!args) {
+    request.resolve(fail(std::move(args.error())));
+    return true;
+  }
+  call.args = std::move(*args);
+
+  if (row->mode != RunMode::Task) {
+    Reply reply = fail("internal error");
+    try {
+      reply = row->sync(call);
+    } catch (const std::exception& e) {
+      reply = fail(std::string("internal error: ") + e.what());
+    }
+    request.resolve(std::move(reply));
+    return true;
+  }
+  request.app.runtime().spawn(
+      [](TaskHandler handler, CommandCall call, std::function<void(Reply)> resolve) -> Task<void> {
+        // A handler that throws must still answer, or the page would wait forever.
+        Reply reply = fail("internal error");
+        try {
+          reply = co_await handler(std::move(call));
+        } catch (const std::exception& e) {
+          reply = fail(std::string("internal error: ") + e.what());
+        }
+        resolve(std::move(reply));
+      }(row->task, std::move(call), std::move(request.resolve)));
+  return true;
+}
+
+void invoke_handler(CommandRequest request) {
+  if (!dispatch_command(request)) request.resolve(fail(command_not_found(request.name)));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,122 @@
+#include "fs/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace tarnwick::fs {
+
+namespace {
+
+// Callers show the operating system's own words ("Permission denied"), so
+// the error carries just that.
+std::string os_error(std::string_view, int err) { return std::strerror(err); }
+
+Result<void> write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error("write failed", errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<void> write_file_via_temp(const stdfs::path& target, std::string_view bytes) {
+  std::string pattern = target.string() + ".tmp-XXXXXX";
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return fail(os_error("cannot create " + pattern, errno));
+
+  auto abandon = [&](std::string error) -> Result<void> {
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return fail(std::move(error));
+  };
+
+  // mkstemp makes the file 0600; keep the mode the target had, or what a
+  // plain create would have given.
+  mode_t mode;
+  struct stat existing{};
+  if (::stat(target.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::fchmod(fd, mode) != 0) return abandon(os_error("cannot set mode", errno));
+  if (auto r = write_all(fd, bytes); !r) return abandon(r.error());
+  if (::fsync(fd) != 0) return abandon(os_error("cannot flush", errno));
+  if (::close(fd) != 0) {
+    ::unlink(pattern.c_str());
+    return fail(os_error("cannot close", errno));
+  }
+  if (::rename(pattern.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    ::unlink(pattern.c_str());
+    return fail(os_error("cannot replace " + target.string(), err));
+  }
+  return {};
+}
+
+Result<void> write_file(const stdfs::path& target, std::string_view bytes) {
+  int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return fail(std::strerror(errno));
+  auto r = write_all(fd, bytes);
+  if (::close(fd) != 0 && r) return fail(std::strerror(errno));
+  return r;
+}
+
+Result<std::string> read_file(const stdfs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(os_error("cannot open " + path.string(), errno));
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return fail("cannot read " + path.string());
+  return std::move(buffer).str();
+}
+
+bool is_safe_segment(std::string_view s) {
+  if (s.empty() || s.size() > 128 || s == "." || s == "..") return false;
+  for (char c : s) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '-' || c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool is_game_version(std::string_view text) {
+  int parts = 0;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t start = pos;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    if (pos == start || pos - start > 9) return false;
+    ++parts;
+    if (pos == text.size()) break;
+    if (text[pos] != '.') return false;
+    ++pos;
+  }
+  return parts >= 2 && parts <= 4;
+}
+
+Result<stdfs::path> confined_path(const stdfs::path& base, std::initializer_list<std::string_view> segments) {
+  stdfs::path out = base;
+  for (auto segment : segments) {
+    if (!is_safe_segment(segment)) return fail("unsafe path segment");
+    out /= stdfs::path(std::string(segment));
+  }
+  return out;
+}
+
+}  // namespace tarnwick::fs

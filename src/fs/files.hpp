@@ -1,0 +1,37 @@
+#pragma once
+// File helpers shared by every module that stores something.
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "util/result.hpp"
+
+namespace tarnwick::fs {
+
+namespace stdfs = std::filesystem;
+
+// Replaces `target` atomically: a unique temporary file beside it is written,
+// flushed to disk and renamed over the target, keeping the target's mode.
+// A failure at any step leaves the old file whole and removes the temporary.
+Result<void> write_file_via_temp(const stdfs::path& target, std::string_view bytes);
+
+// Creates or truncates `target` in place (for files where a torn write costs
+// nothing but a re-download).
+Result<void> write_file(const stdfs::path& target, std::string_view bytes);
+
+Result<std::string> read_file(const stdfs::path& path);
+
+// A file-name segment that cannot leave its folder or surprise a shell:
+// ASCII letters, digits, '-', '_' and '.', not empty, not "." or "..",
+// at most 128 bytes.
+bool is_safe_segment(std::string_view segment);
+
+// Data Dragon style versions such as "14.23.1" (two to four dotted numbers).
+bool is_game_version(std::string_view text);
+
+// Joins segments below `base`, refusing anything that is not a safe segment;
+// the answer always lies inside `base`.
+Result<stdfs::path> confined_path(const stdfs::path& base, std::initializer_list<std::string_view> segments);
+
+}  // namespace tarnwick::fs

@@ -1,0 +1,71 @@
+#pragma once
+// The shared HTTP client: libcurl's multi interface driven by one thread of
+// its own; each completion resumes the awaiting task on the runtime.
+// Status and headers come back as values; only transport failures are errors.
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "util/result.hpp"
+
+namespace tarnwick::net {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  Headers headers;
+  std::optional<std::string> body;
+  std::chrono::milliseconds timeout{0};  // 0: the client's default
+  std::size_t max_body = 0;              // 0: the client's default cap
+};
+
+struct HttpResponse {
+  long status = 0;
+  Headers headers;  // names as sent; look-up ignores ASCII case
+  std::string body;  // already decoded (gzip, brotli)
+
+  std::optional<std::string_view> header(std::string_view name) const;
+  bool ok() const { return status >= 200 && status < 300; }
+};
+
+struct HttpClientOptions {
+  std::string user_agent;
+  std::chrono::milliseconds default_timeout{15000};
+  std::size_t max_body = 64u << 20;
+  // PEM file of the only root to trust; empty: the system's roots.
+  std::string ca_file;
+  // Relaxes the host-name check (never the chain) for servers on 127.0.0.1
+  // whose certificate names another host.
+  bool verify_host = true;
+  // Proxies come from the environment (http_proxy, https_proxy, no_proxy);
+  // loopback addresses always bypass them.
+  bool use_env_proxy = true;
+};
+
+// Error texts of a failed transfer. Callers compare against these to tell a
+// time-out from other transport failures.
+inline constexpr std::string_view kTimeoutError = "timed out";
+inline constexpr std::string_view kBodyTooLargeError = "response body too large";
+
+class HttpClient {
+ public:
+  // Fails when libcurl cannot be initialised or the CA file cannot be read.
+  static Result<std::shared_ptr<HttpClient>> create(boost::asio::any_io_executor executor,
+                                                    HttpClientOptions options);
+  virtual ~HttpClient() = default;
+
+  // thread: runtime. Resumes on the awaiting task's executor.
+  virtual boost::asio::awaitable<Result<HttpResponse>> send(HttpRequest request) = 0;
+};
+
+}  // namespace tarnwick::net

@@ -1,0 +1,27 @@
+#include "runtime/runtime.hpp"
+
+#include <algorithm>
+
+namespace tarnwick {
+
+namespace {
+unsigned default_workers() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u); }
+}  // namespace
+
+Runtime::Runtime(unsigned workers, unsigned blocking_threads)
+    : guard_(asio::make_work_guard(io_)),
+      blocking_(blocking_threads ? blocking_threads : default_workers()) {
+  unsigned count = workers ? workers : default_workers();
+  workers_.reserve(count);
+  for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { io_.run(); });
+}
+
+Runtime::~Runtime() {
+  guard_.reset();
+  io_.stop();
+  for (auto& t : workers_) t.join();
+  blocking_.stop();
+  blocking_.join();
+}
+
+}  // namespace tarnwick

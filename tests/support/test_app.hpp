@@ -1,0 +1,95 @@
+#pragma once
+// The test ground: a temporary data folder, the real set-up and dispatcher
+// in-process, and recorders for events and opened links.
+#include <boost/json/value.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_handle.hpp"
+#include "app/command.hpp"
+
+namespace tarnwick::testing {
+
+// A fresh folder under the system's temp folder, removed at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RecordedEvent {
+  std::string name;
+  std::string payload;
+};
+
+class RecordingEvents final : public EventSink {
+ public:
+  void emit(std::string_view name, std::string payload_json) override;
+  std::vector<RecordedEvent> events() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<RecordedEvent> events_;
+};
+
+class RecordingBrowser final : public platform::WebBrowser {
+ public:
+  explicit RecordingBrowser(bool succeed = true) : succeed_(succeed) {}
+  Result<void> open(const std::string& uri) override;
+  std::vector<std::string> opened() const;
+
+ private:
+  bool succeed_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> opened_;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);  // null value: unset
+  ~ScopedEnv();
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+class TestApp {
+ public:
+  // Runs the real set-up with TARNWICK_DATA_DIR pointing at a fresh folder.
+  explicit TestApp(Config config = {}, bool run_setup = true);
+  ~TestApp();
+
+  const std::filesystem::path& data_dir() const { return dir_.path(); }
+  AppHandle& app() { return app_; }
+  std::shared_ptr<AppState> state() const;
+  RecordingEvents& events() { return *events_; }
+  RecordingBrowser& browser() { return *browser_; }
+  Runtime& runtime() { return *runtime_; }
+
+  // Dispatches like the page does and waits (bounded) for the answer.
+  Reply call(const std::string& name, const boost::json::value& args = boost::json::object{},
+             std::chrono::milliseconds limit = std::chrono::seconds(10));
+  Reply call_body(const std::string& name, CommandBody body,
+                  std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<Runtime> runtime_;
+  std::shared_ptr<RecordingEvents> events_;
+  std::shared_ptr<RecordingBrowser> browser_;
+  AppHandle app_;
+};
+
+}  // namespace tarnwick::testing
