@@ -16,6 +16,12 @@ bool Shell::register_state(std::shared_ptr<AppState> state) {
   return true;
 }
 
+void Shell::release_state() {
+  std::shared_ptr<AppState> released;
+  std::lock_guard lock(state_mutex_);
+  released.swap(state_);
+}
+
 void AppHandle::emit(std::string_view name, const boost::json::value& payload) const {
   emit_json(name, json::write(payload));
 }

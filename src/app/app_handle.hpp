@@ -40,6 +40,9 @@ struct Shell {
   std::shared_ptr<AppState> state() const;
   // False (and the registered one stays) when a state is already registered.
   bool register_state(std::shared_ptr<AppState> state);
+  // The state holds a handle back to this shell; hosts that end before the
+  // process does (tests, the harness) drop it here to break that cycle.
+  void release_state();
 
  private:
   mutable std::mutex state_mutex_;

@@ -79,6 +79,7 @@ TestApp::TestApp(Config config, bool run_setup)
 TestApp::~TestApp() {
   // Stop the runtime before the folder goes away so no task writes into it.
   runtime_.reset();
+  app_.shell().release_state();
 }
 
 std::shared_ptr<AppState> TestApp::state() const { return app_.shell().state(); }
