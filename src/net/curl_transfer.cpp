@@ -66,8 +66,8 @@ Result<void> Transfer::configure(const TransferDefaults& defaults) {
   CURL* e = easy_.get();
   if (!e) return fail("cannot create a curl handle");
 
-  // Header lines built here must outlive the transfer: curl copies strings
-  // given to setopt, but not the header list or the POST body.
+  // curl copies the strings given to setopt (the body too, through
+  // COPYPOSTFIELDS) but not the header list, which the transfer keeps.
   std::string_view method = request_.method;
   std::string proxy_hosts = no_proxy_list();
   auto timeout = request_.timeout.count() > 0 ? request_.timeout : defaults.timeout;

@@ -55,9 +55,9 @@ class Transfer {
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
 
-  HttpRequest request_;  // owns the URL and body curl reads from
-  EasyHandle easy_;
-  HeaderList header_list_;
+  HttpRequest request_;
+  HeaderList header_list_;  // curl reads it until the transfer ends
+  EasyHandle easy_;         // declared last among the three: cleaned up first
   HttpResponse response_;
   std::size_t max_body_;
   bool body_too_large_ = false;
