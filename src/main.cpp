@@ -1,27 +1,23 @@
 // Tarnwick's entry: the self-test switches, else the normal start.
-#include <glib-unix.h>
-#include <glib.h>
-
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app_context.hpp"
 #include "app/app_handle.hpp"
+#include "app/dispatcher.hpp"
 #include "app/run_app.hpp"
 #include "app/setup.hpp"
-#include "platform/fatal.hpp"
+#include "ddragon/ddimg_scheme.hpp"
+#include "page/program_page.hpp"
+#include "platform/linux/credentials_libsecret.hpp"
+#include "platform/linux/desktop_app.hpp"
+#include "platform/linux/page_events.hpp"
 #include "platform/linux/web_browser_gio.hpp"
 
 using namespace tarnwick;
-
-namespace {
-
-gboolean quit_loop(gpointer loop) {
-  g_main_loop_quit(static_cast<GMainLoop*>(loop));
-  return G_SOURCE_REMOVE;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
@@ -32,14 +28,25 @@ int main(int argc, char** argv) {
   }
 
   Runtime runtime;
-  auto shell = std::make_shared<Shell>(runtime, config, nullptr, std::make_shared<platform::GioWebBrowser>());
+  auto events = std::make_shared<platform::PageEvents>();
+  auto shell = std::make_shared<Shell>(runtime, config, events, std::make_shared<platform::GioWebBrowser>());
+  shell->set_credentials(platform::libsecret_credential_store());
   AppHandle app(shell);
-  if (auto state = setup_app(app); !state) platform::fatal_error("Failed to setup app: " + state.error());
 
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  g_unix_signal_add(SIGINT, quit_loop, loop);
-  g_unix_signal_add(SIGTERM, quit_loop, loop);
-  g_main_loop_run(loop);
-  g_main_loop_unref(loop);
-  return 0;
+  // Registered in this order: the single-instance guard, the set-up step,
+  // the ddimg scheme, the command channel; then the context (configuration
+  // and page) is produced on its own thread. The window and its event
+  // handlers come with the desktop shell itself.
+  platform::DesktopStart start;
+  start.identifier = config.identifier;
+  start.setup = [](const AppHandle& handle) { return setup_app(handle); };
+  start.images = ddimg_protocol_handler;
+  start.commands = invoke_handler;
+  start.context = build_app_context(page::program_page());
+  const int status = platform::run_desktop_app(app, events, std::move(start));
+
+  // The loop has ended: leave at once with its status, without tearing down
+  // the runtime or the shell under tasks that may still run.
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

@@ -30,6 +30,26 @@ void AppHandle::emit_json(std::string_view name, std::string payload_json) const
   if (shell_->events) shell_->events->emit(name, std::move(payload_json));
 }
 
+std::shared_ptr<platform::MainWindowControl> Shell::main_window() const {
+  std::lock_guard lock(state_mutex_);
+  return main_window_;
+}
+
+void Shell::set_main_window(std::shared_ptr<platform::MainWindowControl> window) {
+  std::lock_guard lock(state_mutex_);
+  main_window_ = std::move(window);
+}
+
+std::shared_ptr<platform::CredentialStore> Shell::credentials() const {
+  std::lock_guard lock(state_mutex_);
+  return credentials_;
+}
+
+void Shell::set_credentials(std::shared_ptr<platform::CredentialStore> store) {
+  std::lock_guard lock(state_mutex_);
+  credentials_ = std::move(store);
+}
+
 std::shared_ptr<AppState> lookup_app_state(const AppHandle& app) { return app.shell().state(); }
 
 }  // namespace tarnwick

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "app/config.hpp"
+#include "platform/credential_store.hpp"
+#include "platform/main_window.hpp"
 #include "platform/web_browser.hpp"
 #include "runtime/runtime.hpp"
 
@@ -44,9 +46,22 @@ struct Shell {
   // process does (tests, the harness) drop it here to break that cycle.
   void release_state();
 
+  // The main window's controls, set by the desktop shell once the window
+  // exists; null until then and wherever there is no window.
+  std::shared_ptr<platform::MainWindowControl> main_window() const;
+  void set_main_window(std::shared_ptr<platform::MainWindowControl> window);
+
+  // The keyring that keeps the signed-in session across runs, set by the
+  // host before set-up; null where the host has none (set-up then keeps the
+  // session for the run only).
+  std::shared_ptr<platform::CredentialStore> credentials() const;
+  void set_credentials(std::shared_ptr<platform::CredentialStore> store);
+
  private:
   mutable std::mutex state_mutex_;
   std::shared_ptr<AppState> state_;
+  std::shared_ptr<platform::MainWindowControl> main_window_;
+  std::shared_ptr<platform::CredentialStore> credentials_;
 };
 
 class AppHandle {

@@ -9,8 +9,16 @@
 #include <optional>
 
 #include "app/app_handle.hpp"
+#include "app/release.hpp"
+#include "app/self_replace.hpp"
 #include "app/settings.hpp"
+#include "auth/wake_all_signal.hpp"
+#include "cache/cache.hpp"
+#include "ddragon/static_data_store.hpp"
+#include "lcu/lcu_link.hpp"
 #include "net/http_client.hpp"
+#include "platform/credential_store.hpp"
+#include "server/server_session.hpp"
 
 namespace tarnwick {
 
@@ -54,7 +62,19 @@ struct AppState {
   std::filesystem::path cache_dir;
   std::shared_ptr<net::HttpClient> http;
   Guarded<Settings> settings;
+  // Held by the settings writers (set_server, set_identity, refresh_identity)
+  // from their copy to their replace, so one writer cannot undo another's change.
+  std::mutex settings_writer;
+  std::shared_ptr<ServerSession> server;  // base URL and bearer token of the service
+  std::shared_ptr<Cache> cache;           // memory map and disk copies of service answers
+  Guarded<std::optional<Release>> pending_release;  // the newer release found at start
+  Guarded<UpdateTarget> update_target;              // where an update goes; tests redirect it
+  std::shared_ptr<LcuLink> lcu;  // the League client: its HTTP client, connection and live state
+  std::shared_ptr<StaticDataStore> static_data;  // the game's static data and the image cache folder
   Guarded<std::optional<std::chrono::steady_clock::time_point>> last_client_import;
+  // The stored sign-in session's keyring (the host's, else one for this run).
+  std::shared_ptr<platform::CredentialStore> credentials;
+  WakeAllSignal sign_in_cancel;  // fired by cancel_sign_in; wakes every sign-in waiting for its callback
 };
 
 }  // namespace tarnwick

@@ -2,8 +2,16 @@
 // order they are read, and where it runs. A name not listed here is refused.
 #include <array>
 
+#include "app/auth_state_command.hpp"
+#include "app/cache_commands.hpp"
 #include "app/command.hpp"
+#include "app/identity_commands.hpp"
 #include "app/inline_commands.hpp"
+#include "app/update.hpp"
+#include "auth/account_commands.hpp"
+#include "auth/sign_in.hpp"
+#include "ddragon/static_commands.hpp"
+#include "lcu/lcu_commands.hpp"
 
 namespace tarnwick {
 
@@ -13,12 +21,31 @@ using K = ArgKind;
 
 constexpr ArgSpec kNoArgs[] = {{"", K::Text}};  // placeholder so the span has storage; sliced to zero
 constexpr ArgSpec kUrl[] = {{"url", K::Text}};
+constexpr ArgSpec kServerUrl[] = {{"serverUrl", K::Text}};
+constexpr ArgSpec kIdentity[] = {{"riotId", K::Text}, {"platform", K::Text}};
+constexpr ArgSpec kSpells[] = {{"spells", K::IntegerArray}};
+constexpr ArgSpec kRiotId[] = {{"riotId", K::Text}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
 const CommandRow kCommands[] = {
     {"get_settings", RunMode::Inline, none(), true, &get_settings, nullptr},
     {"open_patch_notes", RunMode::Inline, kUrl, false, &open_patch_notes, nullptr},
+    {"set_server", RunMode::Direct, kServerUrl, true, &set_server, nullptr},
+    {"test_server", RunMode::Task, kServerUrl, true, nullptr, &test_server},
+    {"set_identity", RunMode::Task, kIdentity, true, nullptr, &set_identity},
+    {"pending_update", RunMode::Direct, none(), true, &pending_update, nullptr},
+    {"install_update", RunMode::Task, none(), true, nullptr, &install_update},
+    {"get_static", RunMode::Task, none(), true, nullptr, &get_static},
+    {"clear_cache", RunMode::Direct, none(), true, &clear_cache, nullptr},
+    {"lcu_status", RunMode::Direct, none(), true, &lcu_status_command, nullptr},
+    {"apply_champ_select_spells", RunMode::Task, kSpells, true, nullptr, &apply_champ_select_spells_command},
+    {"get_live_stats", RunMode::Task, none(), true, nullptr, &get_live_stats_command},
+    {"sign_in", RunMode::Task, none(), true, nullptr, &sign_in},
+    {"cancel_sign_in", RunMode::Inline, none(), true, &cancel_sign_in, nullptr},
+    {"submit_riot_id", RunMode::Task, kRiotId, true, nullptr, &submit_riot_id},
+    {"sign_out", RunMode::Task, none(), true, nullptr, &sign_out},
+    {"auth_state", RunMode::Task, none(), true, nullptr, &auth_state},
 };
 
 }  // namespace

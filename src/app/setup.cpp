@@ -3,7 +3,15 @@
 #include <cstdlib>
 #include <system_error>
 
+#include <boost/asio/strand.hpp>
+
 #include "app/app_state.hpp"
+#include "app/identity_commands.hpp"
+#include "app/update.hpp"
+#include "lcu/install_dir.hpp"
+#include "lcu/supervisor.hpp"
+#include "platform/fatal.hpp"
+#include "platform/folder_watch.hpp"
 #include "platform/known_folders.hpp"
 
 namespace tarnwick {
@@ -38,6 +46,28 @@ void create_folder_quietly(const stdfs::path& path) {
   stdfs::create_directories(path, ec);
 }
 
+// The League install folder, a watcher on it that wakes the supervisor when
+// the lockfile changes, and the supervisor itself. Without a watcher (the
+// folder may not exist yet) the supervisor still looks for the client.
+void start_league_client_supervisor(const AppHandle& app, std::shared_ptr<LcuLink> link) {
+  auto install_dir = find_league_install_dir(app.config());
+  auto wake = WakeChannel::create(boost::asio::make_strand(app.runtime().executor()));
+  auto watcher = platform::FolderWatcher::watch(
+      install_dir, [wake](const Result<platform::FolderChange>& change) { lockfile_watch_handler(*wake, change); });
+  // Each new connection may hand the client's player over as the identity;
+  // that runs as a task of its own so the session goes on at once.
+  LcuOnConnect identity_callback = [](const AppHandle& handle) {
+    auto state = lookup_app_state(handle);
+    if (!state) return;
+    // The player source is built here, outside any coroutine: g++ 12 destroys
+    // a temporary argument of a coroutine call inside co_await twice.
+    CurrentPlayerSource player = [link = state->lcu] { return lcu_current_summoner(*link); };
+    handle.runtime().spawn(refresh_identity(handle, std::move(player)));
+  };
+  spawn_lcu_supervisor({app, std::move(link), install_dir, std::move(wake),
+                        watcher ? std::move(*watcher) : nullptr, std::move(identity_callback), LcuTiming{}});
+}
+
 }  // namespace
 
 Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
@@ -59,12 +89,38 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
   state->http = *http;
   state->settings.set(load_settings(state->settings_path, config.serverUrl));
 
+  // The service session carries the status events; they reach the page from
+  // here on, before anything that sends requests exists.
+  state->server = std::make_shared<ServerSession>(state->settings.copy().serverUrl);
+  state->server->events().attach(app);
+  state->update_target.set(default_update_target());
+
+  // The sign-in state: the keyring that keeps the session (sign_in_cancel,
+  // the signal cancel_sign_in fires, is built with the state itself).
+  state->credentials = app.shell().credentials();
+  if (!state->credentials) state->credentials = platform::make_run_only_credential_store();
+
+  auto lcu = LcuLink::create(app.runtime().executor(), config);
+  if (!lcu) platform::fatal_error("http client: " + lcu.error());
+  state->lcu = *lcu;
+
   create_folder_quietly(folders->cache / "matches");
   create_folder_quietly(folders->cache / "api");
+  state->cache = std::make_shared<Cache>(CacheOptions{.matches_dir = folders->cache / "matches",
+                                                      .api_dir = folders->cache / "api",
+                                                      .client = state->http,
+                                                      .session = state->server,
+                                                      .runtime = &app.runtime(),
+                                                      .capacity = 300});
   create_folder_quietly(folders->cache / "ddragon");
+  state->static_data = std::make_shared<StaticDataStore>(
+      folders->cache / "ddragon", state->http, app.runtime(),
+      DragonSources{config.dataDragonBase, config.communityDragonBase});
 
   // A second set-up in one process keeps the first state.
   if (!app.shell().register_state(state)) return app.shell().state();
+  start_league_client_supervisor(app, state->lcu);
+  spawn_update_check(app);
   return state;
 }
 

@@ -1,15 +1,21 @@
 #include "selftest/selftest.hpp"
 
+#include "selftest/client_import_ops.hpp"
+#include "selftest/lcu_selftest.hpp"
+#include "selftest/opgg_selftest.hpp"
+#include "selftest/opgg_source.hpp"
+
 namespace tarnwick {
 
-// The checks themselves need the League-client connection and the op.gg
-// client; until those exist each self-test reports that it cannot run.
-Task<std::vector<std::string>> run_lcu_selftest(Config) {
-  co_return std::vector<std::string>{"FAIL: the League client connection is not part of this build yet"};
+Task<std::vector<std::string>> run_lcu_selftest(Config config) {
+  auto ops = make_client_import_ops();
+  co_return co_await run_lcu_selftest(std::move(config), *ops);
 }
 
-Task<std::vector<std::string>> opgg_selftest(Config) {
-  co_return std::vector<std::string>{"FAIL: the op.gg client is not part of this build yet"};
+Task<std::vector<std::string>> opgg_selftest(Config config) {
+  auto source = make_opgg_selftest_source(config);
+  if (!source) co_return opgg_selftest_failed("http client: " + source.error());
+  co_return co_await opgg_selftest_lines(**source);
 }
 
 }  // namespace tarnwick

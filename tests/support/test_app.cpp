@@ -35,10 +35,20 @@ std::vector<RecordedEvent> RecordingEvents::events() const {
 }
 
 Result<void> RecordingBrowser::open(const std::string& uri) {
-  std::lock_guard lock(mutex_);
-  opened_.push_back(uri);
-  if (!succeed_) return fail("no handler");
+  std::function<void(const std::string&)> hook;
+  {
+    std::lock_guard lock(mutex_);
+    opened_.push_back(uri);
+    if (!succeed_) return fail("no handler");
+    hook = hook_;
+  }
+  if (hook) hook(uri);
   return {};
+}
+
+void RecordingBrowser::on_open(std::function<void(const std::string&)> hook) {
+  std::lock_guard lock(mutex_);
+  hook_ = std::move(hook);
 }
 
 std::vector<std::string> RecordingBrowser::opened() const {

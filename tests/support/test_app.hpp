@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,9 +48,13 @@ class RecordingBrowser final : public platform::WebBrowser {
   explicit RecordingBrowser(bool succeed = true) : succeed_(succeed) {}
   Result<void> open(const std::string& uri) override;
   std::vector<std::string> opened() const;
+  // Called with every link opened (after it is recorded), as a browser
+  // would load it; for tests that need the page visited.
+  void on_open(std::function<void(const std::string&)> hook);
 
  private:
   bool succeed_;
+  std::function<void(const std::string&)> hook_;
   mutable std::mutex mutex_;
   std::vector<std::string> opened_;
 };

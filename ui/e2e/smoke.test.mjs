@@ -1,5 +1,6 @@
 // The page in a real browser against the real back end: it loads from its own
-// origin under the page's policy and shows what get_settings answers.
+// origin under the page's policy and, with no session stored, shows the
+// welcome card.
 import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -25,7 +26,7 @@ after(async () => {
   if (data_dir) await rm(data_dir, { recursive: true, force: true });
 });
 
-test('the page loads and shows the back end\'s settings', { timeout: 60_000 }, async () => {
+test('the page loads and shows the welcome card', { timeout: 60_000 }, async () => {
   const { page } = browser;
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -42,15 +43,14 @@ test('the page loads and shows the back end\'s settings', { timeout: 60_000 }, a
   });
   page.on('requestfailed', (failed) => problems.push(`failed: ${failed.url()}`));
 
-  const settings = await harness_command(harness, 'get_settings');
+  const state = await harness_command(harness, 'auth_state');
+  assert.equal(state.state, 'signed_out');
   const response = await page.goto(`${PAGE_ORIGIN}/`);
   assert.equal(response?.status(), 200);
   assert.equal(await page.title(), 'Tarnwick');
 
-  const server = page.locator('[data-field="server"]');
-  await server.waitFor();
-  assert.equal(await server.textContent(), settings.serverUrl);
-  assert.notEqual(await page.locator('[data-field="identity"]').textContent(), '');
+  await page.getByRole('heading', { name: 'Welcome to Tarnwick' }).waitFor();
+  assert.equal(await page.getByRole('button', { name: 'Sign in with Discord' }).isVisible(), true);
 
   const font = await page.evaluate(async () => {
     await document.fonts.ready;

@@ -6,7 +6,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 
 import { install_event_bridge } from './api/bridge';
-import { PlaceholderFrame } from './frame/placeholder_frame';
+import { AppFrame } from './frame/app_frame';
 
 // The host may emit as soon as the page runs; be ready before the first draw.
 install_event_bridge();
@@ -15,7 +15,7 @@ const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <StrictMode>
-      <PlaceholderFrame />
+      <AppFrame />
     </StrictMode>,
   );
 }

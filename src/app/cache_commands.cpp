@@ -1,0 +1,13 @@
+#include "app/cache_commands.hpp"
+
+#include "app/app_state.hpp"
+
+namespace tarnwick {
+
+Reply clear_cache(const CommandCall& call) {
+  call.state->cache->clear();
+  call.state->last_client_import.set(std::nullopt);
+  return null_reply();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,11 @@
+#pragma once
+#include "app/command.hpp"
+
+namespace tarnwick {
+
+// thread: main. Direct: empties the request cache's memory map (the disk
+// copies stay) and forgets when the League client's history was last
+// imported, so the page's refresh fetches afresh. Answers null.
+Reply clear_cache(const CommandCall& call);
+
+}  // namespace tarnwick

@@ -1,0 +1,131 @@
+#include "app/update.hpp"
+
+#include <boost/json/object.hpp>
+
+#include <chrono>
+
+#include "app/app_state.hpp"
+#include "app/minisign.hpp"
+#include "app/release_manifest.hpp"
+#include "app/self_replace.hpp"
+#include "json/json.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto kDownloadTimeout = std::chrono::minutes(10);
+constexpr std::size_t kMaxDownload = std::size_t{512} << 20;
+
+std::string_view reason_phrase(long status) {
+  switch (status) {
+    case 300: return "Multiple Choices";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 410: return "Gone";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "";
+  }
+}
+
+// The artifact, verified: nothing unverified leaves this function.
+Task<Result<std::string>> download_verified(net::HttpClient& client, const Release& release,
+                                            const std::string& public_key) {
+  net::HttpRequest request;
+  request.url = release.url;
+  request.headers = {{"Accept", "application/octet-stream"}};
+  request.timeout = kDownloadTimeout;
+  request.max_body = kMaxDownload;
+  auto answer = co_await client.send(std::move(request));
+  if (!answer) co_return fail("Download request failed: " + answer.error());
+  if (!answer->ok()) {
+    std::string status = std::to_string(answer->status);
+    if (auto phrase = reason_phrase(answer->status); !phrase.empty()) status += " " + std::string(phrase);
+    co_return fail("Download request failed with status: " + status);
+  }
+  if (auto verified = verify_minisign(public_key, release.signature, answer->body); !verified)
+    co_return fail("the download's signature does not match: " + verified.error());
+  co_return std::move(answer->body);
+}
+
+Task<Result<void>> install(AppState& state, const Release& release) {
+  auto artifact = co_await download_verified(*state.http, release, state.app.config().updatePublicKey);
+  if (!artifact) co_return fail(artifact.error());
+
+  UpdateTarget target = state.update_target.copy();
+  auto program = target.program_file;
+  if (program.empty()) {
+    auto running = running_program_file();
+    if (!running) co_return fail(running.error());
+    program = *running;
+  }
+  auto replace = [&program, &artifact] { return replace_program_file(program, *artifact); };
+  auto replaced = co_await state.app.runtime().run_blocking(std::move(replace));
+  if (!replaced) co_return fail(replaced.error());
+  if (!target.restart) co_return fail("no way to restart the program");
+  co_return target.restart(program);
+}
+
+}  // namespace
+
+std::string serialize_pending_update(const Release& release) {
+  boost::json::object object;
+  object["version"] = release.version;
+  object["notes"] = release.notes ? boost::json::value(*release.notes) : boost::json::value(nullptr);
+  return json::write(object);
+}
+
+void spawn_update_check(const AppHandle& app) { app.runtime().spawn(check_for_update(app)); }
+
+Task<void> check_for_update(AppHandle app) {
+  auto state = lookup_app_state(app);
+  const Config& config = app.config();
+  // Without a manifest address or a key there is no updater to ask.
+  if (!state || config.updateManifestUrl.empty() || config.updatePublicKey.empty()) co_return;
+  auto release = co_await fetch_release(*state->http, config.updateManifestUrl, config.version);
+  if (!release || !*release) co_return;
+  state->pending_release.set(**release);
+  app.emit_json("update-available", serialize_pending_update(**release));
+}
+
+Reply pending_update(const CommandCall& call) {
+  auto release = call.state->pending_release.copy();
+  if (!release) return null_reply();
+  return serialize_pending_update(*release);
+}
+
+Task<Reply> install_update(CommandCall call) {
+  AppState& state = *call.state;
+  // Taken out, so a second install_update meanwhile answers at once.
+  auto release = state.pending_release.with([](std::optional<Release>& slot) { return std::exchange(slot, std::nullopt); });
+  if (!release) co_return fail("No update available");
+
+  auto installed = co_await install(state, *release);
+  if (!installed) {
+    // Put it back (unless a newer one arrived) so the user can retry.
+    state.pending_release.with([&](std::optional<Release>& slot) {
+      if (!slot) slot = std::move(*release);
+    });
+    co_return fail("Update failed: " + installed.error());
+  }
+  // Only reached when the restart step returns (tests): the real one replaces
+  // the process.
+  co_return null_reply();
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,143 @@
+#include "auth/sign_in.hpp"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/json.hpp>
+
+#include <variant>
+
+#include "app/app_state.hpp"
+#include "app/web_link.hpp"
+#include "auth/callback_listener.hpp"
+#include "auth/pkce.hpp"
+#include "auth/session_store.hpp"
+#include "json/json.hpp"
+#include "server/service_reply.hpp"
+
+namespace tarnwick {
+
+namespace bj = boost::json;
+
+namespace {
+
+// The first of the three: the browser's callback, the time limit, a cancel.
+// All three run on one strand, so their cancellations never race each other.
+Task<CallbackOutcome> wait_for_first(CallbackListener& listener, Clock& clock, WakeAllSignal& cancel,
+                                     std::chrono::steady_clock::duration read_limit) {
+  using namespace asio::experimental::awaitable_operators;
+  auto first = co_await (listener.wait_for_callback(read_limit) || clock.sleep(kSignInLimit) || cancel.wait());
+  if (first.index() == 1) co_return fail("Sign-in timed out. Please try again.");
+  if (first.index() == 2) co_return fail("CANCELLED");
+  co_return std::get<0>(std::move(first));
+}
+
+std::string exchange_body(const std::string& code, const std::string& verifier) {
+  bj::object body;
+  body["code"] = code;
+  body["verifier"] = verifier;
+  return json::write(body);
+}
+
+}  // namespace
+
+Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& session,
+                                           platform::CredentialStore& credentials, ServerReply reply) {
+  if (!reply.account) co_return fail("Unexpected server reply");
+  Account account = std::move(*reply.account);
+  account.status = reply.status;
+
+  Stored record;
+  std::optional<std::string> bearer;
+  if (reply.session) {
+    record = Stored{std::string(kSessionKind), *reply.session, std::move(account)};
+    bearer = *reply.session;
+  } else if (reply.ticket) {
+    record = Stored{std::string(kTicketKind), *reply.ticket, std::move(account)};
+  } else {
+    // An account refresh keeps the stored kind and token.
+    // Named and moved in: g++ 12 destroys a lambda temporary written inside a
+    // co_await expression twice, releasing its captures twice. Keep the lambda
+    // named until the project's compiler no longer does that.
+    auto load = [store = &credentials] { return load_session(*store); };
+    auto stored = co_await runtime.run_blocking(std::move(load));
+    if (!stored) co_return fail("Not signed in");
+    record = Stored{std::move(stored->kind), std::move(stored->token), std::move(account)};
+    if (record.kind == kSessionKind && reply.status == "approved") bearer = record.token;
+  }
+
+  auto save = [store = &credentials, text = write_stored(record)] { return save_session(*store, text); };
+  auto saved = co_await runtime.run_blocking(std::move(save));
+  if (!saved) co_return fail(saved.error());
+  set_session_token(session, std::move(bearer));
+  co_return auth_state_from_stored(record, false);
+}
+
+Task<Result<AuthState>> run_sign_in(SignInContext context) {
+  const ProofKey key = make_proof_key();
+
+  auto listener = CallbackListener::bind(context.runtime.executor());
+  if (!listener) co_return fail("Couldn't start sign-in: " + listener.error());
+  auto port = listener->port();
+  if (!port) co_return fail(port.error());
+
+  // One address for the start page and the exchange, even if the setting
+  // changes meanwhile.
+  const std::string server = read_server_session(context.session).base_url;
+  const std::string start_page =
+      server + "/auth/discord/start?port=" + std::to_string(*port) + "&challenge=" + key.challenge;
+  if (auto opened = open_web_link(context.browser, start_page); !opened) {
+    listener->close();
+    co_return fail(opened.error());
+  }
+
+  auto strand = asio::make_strand(context.runtime.executor());
+  CallbackOutcome outcome = co_await asio::co_spawn(
+      strand, wait_for_first(*listener, context.clock, context.cancel, context.callback_read_limit),
+      asio::use_awaitable);
+  listener->close();
+  if (!outcome) co_return fail(outcome.error());
+
+  // From here on neither the time limit nor a cancel applies.
+  net::HttpRequest request;
+  request.method = "POST";
+  request.url = server + "/auth/exchange";
+  request.headers = {{"Content-Type", "application/json"}};
+  request.body = exchange_body(*outcome, key.verifier);
+  request.timeout = kExchangeTimeout;
+  auto answer = co_await context.http.send(std::move(request));
+  if (!answer) co_return fail("Can't reach the Tarnwick server");
+
+  if (!answer->ok()) {
+    if (auto error = error_member(parse_body_or_null(answer->body))) co_return fail(*error);
+    co_return fail("Sign-in failed");
+  }
+  auto reply = read_server_reply(answer->body);
+  if (!reply) co_return fail("Unexpected server reply");
+  co_return co_await apply_server_reply(context.runtime, context.session, context.credentials, std::move(*reply));
+}
+
+Task<Reply> sign_in(CommandCall call) {
+  auto state = call.state;
+  auto browser = call.app.shell().browser;
+  if (!browser) co_return fail("Couldn't open your web browser");
+  auto clock = steady_clock_source();
+  // A named context moved in: see the note on g++ 12 in apply_server_reply.
+  SignInContext context{.runtime = call.app.runtime(),
+                        .http = *state->http,
+                        .session = *state->server,
+                        .credentials = *state->credentials,
+                        .browser = *browser,
+                        .cancel = state->sign_in_cancel,
+                        .clock = *clock};
+  auto result = co_await run_sign_in(std::move(context));
+  if (!result) co_return fail(result.error());
+  co_return write_auth_state(*result);
+}
+
+Reply cancel_sign_in(const CommandCall& call) {
+  call.state->sign_in_cancel.fire();
+  return null_reply();
+}
+
+}  // namespace tarnwick

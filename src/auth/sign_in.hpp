@@ -1,0 +1,53 @@
+#pragma once
+// Sign-in with Discord through the service server. The program never talks
+// to Discord: it opens the server's start page in the browser with a PKCE
+// challenge and the port of a one-shot callback listener, and trades the code
+// the browser brings back, with the verifier, for a session at the server.
+#include <chrono>
+#include <memory>
+
+#include "app/command.hpp"
+#include "auth/account_records.hpp"
+#include "auth/wake_all_signal.hpp"
+#include "cache/clock.hpp"
+#include "net/http_client.hpp"
+#include "platform/credential_store.hpp"
+#include "platform/web_browser.hpp"
+#include "runtime/runtime.hpp"
+#include "server/server_session.hpp"
+
+namespace tarnwick {
+
+inline constexpr std::chrono::seconds kSignInLimit{300};
+inline constexpr std::chrono::seconds kExchangeTimeout{20};
+
+// What one sign-in works with; everything outlives the call.
+struct SignInContext {
+  Runtime& runtime;  // its blocking pool does the credential store's work
+  net::HttpClient& http;
+  ServerSession& session;
+  platform::CredentialStore& credentials;
+  platform::WebBrowser& browser;
+  WakeAllSignal& cancel;
+  Clock& clock;  // times the 300 s wait for the browser
+  std::chrono::steady_clock::duration callback_read_limit = std::chrono::seconds(10);
+};
+
+// thread: runtime. The whole flow: proof key, listener, start page, the wait
+// for the first of callback, time-out and cancel, then the exchange.
+// Failures leave the stored session and the bearer token as they were.
+Task<Result<AuthState>> run_sign_in(SignInContext context);
+
+// thread: runtime. Keeps the server's answer: the stored record (the reply's
+// status replacing the account's own), the bearer token by the reply's kind,
+// and the AuthState. A reply without session or ticket refreshes the stored
+// record's account ("Not signed in" when nothing is stored).
+Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& session,
+                                           platform::CredentialStore& credentials, ServerReply reply);
+
+// Task: answers the AuthState.
+Task<Reply> sign_in(CommandCall call);
+// Inline: wakes every sign-in waiting for its callback; answers null.
+Reply cancel_sign_in(const CommandCall& call);
+
+}  // namespace tarnwick

@@ -1,0 +1,91 @@
+#include "cache/cache.hpp"
+
+#include <chrono>
+#include <iterator>
+
+#include "fs/files.hpp"
+#include "json/json.hpp"
+#include "server/digest.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto kSweepAge = std::chrono::seconds(600);
+
+Clock::duration age_of(Clock::time_point stored, Clock::time_point now) {
+  return stored > now ? Clock::duration::zero() : now - stored;
+}
+
+}  // namespace
+
+Cache::Cache(CacheOptions options) : options_(std::move(options)) {
+  if (!options_.clock) options_.clock = steady_clock_source();
+}
+
+std::optional<boost::json::value> Cache::get_fresh(std::string_view key, Clock::duration window) const {
+  auto now = options_.clock->now();
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(std::string(key));
+  if (it == entries_.end()) return std::nullopt;
+  if (age_of(it->second.stored, now) < window) return it->second.value;
+  return std::nullopt;
+}
+
+void Cache::put(std::string key, boost::json::value value) {
+  auto now = options_.clock->now();
+  std::lock_guard lock(mutex_);
+  if (entries_.size() >= options_.capacity) {
+    std::erase_if(entries_, [&](const auto& item) { return age_of(item.second.stored, now) >= kSweepAge; });
+    if (entries_.size() >= options_.capacity) entries_.clear();
+  }
+  entries_.insert_or_assign(std::move(key), Entry{now, std::move(value)});
+}
+
+void Cache::clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
+std::size_t Cache::size() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
+}
+
+std::filesystem::path Cache::disk_cache_path(std::string_view key) const {
+  return options_.api_dir / (digest_stem(key) + ".json");
+}
+
+// Arguments of calls inside co_await are named locals, never temporaries:
+// g++ 12 destroys a temporary that initialises a by-value parameter there
+// twice.
+Task<std::optional<boost::json::value>> Cache::read_disk_cache(std::string_view key) const {
+  auto path = disk_cache_path(key);
+  co_return co_await read_json_file(*options_.runtime, std::move(path));
+}
+
+Task<void> Cache::write_disk_cache(std::string_view key, const boost::json::value& value) const {
+  auto path = disk_cache_path(key);
+  co_await write_json_file(*options_.runtime, std::move(path), value);
+}
+
+Task<std::optional<boost::json::value>> read_json_file(Runtime& runtime, std::filesystem::path path) {
+  auto work = [path = std::move(path)]() -> std::optional<boost::json::value> {
+    auto text = fs::read_file(path);
+    if (!text) return std::nullopt;
+    auto value = json::read_strict(*text);
+    if (!value) return std::nullopt;
+    return std::move(*value);
+  };
+  co_return co_await runtime.run_blocking(std::move(work));
+}
+
+Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value) {
+  auto work = [path = std::move(path), text = json::write(value)] {
+    (void)fs::write_file_via_temp(path, text);
+    return true;
+  };
+  co_await runtime.run_blocking(std::move(work));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,21 @@
+#include "cache/cache_file.hpp"
+
+#include <system_error>
+
+#include "fs/files.hpp"
+
+namespace tarnwick {
+
+Task<void> write_cache_file(Runtime& runtime, std::filesystem::path path, std::string bytes) {
+  // Named, not a temporary inside the co_await: g++ 12 destroys such a
+  // temporary's captures twice.
+  auto work = [path = std::move(path), bytes = std::move(bytes)] {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    (void)fs::write_file_via_temp(path, bytes);
+    return true;
+  };
+  co_await runtime.run_blocking(std::move(work));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,20 @@
+#include "ddragon/image_download.hpp"
+
+namespace tarnwick {
+
+bool looks_like_image(std::string_view bytes) {
+  using namespace std::string_view_literals;
+  return bytes.starts_with("\x89PNG\r\n\x1a\n"sv) || bytes.starts_with("\xff\xd8\xff"sv) ||
+         bytes.starts_with("GIF87a"sv) || bytes.starts_with("GIF89a"sv) ||
+         (bytes.size() >= 12 && bytes.starts_with("RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv);
+}
+
+Task<std::optional<std::string>> download_bytes(net::HttpClient& client, std::string url) {
+  net::HttpRequest request;
+  request.url = std::move(url);
+  auto response = co_await client.send(std::move(request));
+  if (!response || response->status != 200 || !looks_like_image(response->body)) co_return std::nullopt;
+  co_return std::move(response->body);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,17 @@
+#include "lcu/lcu_link.hpp"
+
+namespace tarnwick {
+
+Result<std::shared_ptr<LcuLink>> LcuLink::create(boost::asio::any_io_executor executor, const Config& config) {
+  net::HttpClientOptions options;
+  options.user_agent = "";
+  options.default_timeout = std::chrono::seconds(10);
+  options.ca_file = config.leagueRootCertFile;
+  options.verify_host = false;
+  options.use_env_proxy = false;
+  auto http = net::HttpClient::create(std::move(executor), std::move(options));
+  if (!http) return fail(http.error());
+  return std::make_shared<LcuLink>(std::move(*http), config.leagueRootCertFile);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,27 @@
+#pragma once
+// Every wait of the League-client connection, in one place so tests can
+// shrink them.
+#include <chrono>
+
+namespace tarnwick {
+
+struct LcuTiming {
+  // After a lockfile change: let the client finish writing it.
+  std::chrono::milliseconds settle{500};
+  // While no client is connected, look for one again this often, so a client
+  // that starts later (also into a folder that did not exist at start), a
+  // dropped event socket or a client that refused us is picked up again.
+  std::chrono::milliseconds retry{500};
+  // Connect attempts of one session; attempt n is followed by a pause of
+  // connect_pause + n * connect_pause_step when it fails.
+  int connect_attempts = 8;
+  std::chrono::milliseconds connect_pause{1000};
+  std::chrono::milliseconds connect_pause_step{500};
+  // TCP, TLS and the upgrade, each.
+  std::chrono::milliseconds handshake_timeout{10000};
+  // Silence on the event socket this long ends the session; a ping probes the
+  // client after half of it.
+  std::chrono::milliseconds idle_timeout{60000};
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,43 @@
+#include "lcu/wake_channel.hpp"
+
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/post.hpp>
+
+namespace tarnwick {
+
+std::shared_ptr<WakeChannel> WakeChannel::create(boost::asio::any_io_executor strand) {
+  return std::make_shared<WakeChannel>(std::move(strand));
+}
+
+void WakeChannel::send() {
+  {
+    std::lock_guard lock(mutex_);
+    ++queued_;
+  }
+  // The timer belongs to the strand: cancel it there. A receiver that is not
+  // waiting yet finds the message when it looks.
+  boost::asio::post(strand_, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) self->timer_.cancel();
+  });
+}
+
+bool WakeChannel::has_message() const {
+  std::lock_guard lock(mutex_);
+  return queued_ > 0;
+}
+
+Task<bool> WakeChannel::wait(std::chrono::milliseconds limit) {
+  if (has_message()) co_return true;
+  // Nothing suspends between the look above and the wait below, so a
+  // cancel posted to the strand in between still finds the wait.
+  timer_.expires_after(limit);
+  co_await timer_.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
+  co_return has_message();
+}
+
+void WakeChannel::drain() {
+  std::lock_guard lock(mutex_);
+  queued_ = 0;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,46 @@
+#pragma once
+// The wake-up channel between the install-folder watcher (any thread) and
+// the supervisor (one strand): messages carry no data, only "the lockfile
+// may have changed". Unbounded: a count of queued messages.
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+
+#include "runtime/runtime.hpp"
+
+namespace tarnwick {
+
+class WakeChannel : public std::enable_shared_from_this<WakeChannel> {
+ public:
+  // `strand`: the executor the receiver runs on; it must be a strand (or one
+  // thread) so the wake-up and the wait cannot run at once.
+  static std::shared_ptr<WakeChannel> create(boost::asio::any_io_executor strand);
+
+  const boost::asio::any_io_executor& strand() const { return strand_; }
+
+  // thread: any; never blocks.
+  void send();
+
+  // thread: the strand. True as soon as a message is queued; false when
+  // `limit` passed without one.
+  Task<bool> wait(std::chrono::milliseconds limit);
+
+  // Discards every queued message.
+  void drain();
+
+  explicit WakeChannel(boost::asio::any_io_executor strand) : strand_(strand), timer_(strand) {}
+
+ private:
+  bool has_message() const;
+
+  boost::asio::any_io_executor strand_;
+  boost::asio::steady_timer timer_;
+  mutable std::mutex mutex_;
+  std::size_t queued_ = 0;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,83 @@
+#include "platform/linux/desktop_app.hpp"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+
+#include "app/app_state.hpp"
+#include "platform/fatal.hpp"
+#include "platform/linux/app_icon.hpp"
+#include "platform/linux/main_window.hpp"
+#include "platform/linux/tray.hpp"
+
+namespace tarnwick::platform {
+
+namespace {
+
+struct Desktop {
+  AppHandle app;
+  std::shared_ptr<PageEvents> events;
+  DesktopStart start;
+  GtkApplication* gtk = nullptr;
+  std::shared_ptr<MainWindow> window;
+  std::unique_ptr<Tray> tray;
+};
+
+std::optional<DataFolders> website_folders(const Config& config) {
+  auto folders = resolve_data_folders(config);
+  if (!folders) return std::nullopt;
+  return *folders;
+}
+
+// thread: main. The first activation starts everything; every later one is
+// a second launch handing over.
+void on_activate(GtkApplication* gtk, gpointer data) {
+  auto& d = *static_cast<Desktop*>(data);
+  if (d.window) {
+    d.window->bring_to_front(true);
+    return;
+  }
+  const bool keep_data = d.start.context.config->window.persistentStorage;
+  d.window = MainWindow::create({d.app, d.start.context, d.start.commands, d.start.images, d.events,
+                                 keep_data ? website_folders(d.app.config()) : std::nullopt, gtk});
+  auto state = d.start.setup(d.app);
+  if (!state) fatal_error("Failed to setup app: " + state.error());
+
+  std::weak_ptr<MainWindow> window = d.window;
+  TrayActions actions{[window] {
+                        if (auto w = window.lock()) w->bring_to_front(true);
+                      },
+                      [gtk] { g_application_quit(G_APPLICATION(gtk)); }};
+  auto tray = build_tray(d.start.identifier, std::move(actions), (*state)->cache_dir / "tray");
+  if (!tray) fatal_error("Failed to setup app: " + tray.error());
+  d.tray = std::move(*tray);
+  set_window_icons(d.window->window());
+  d.app.shell().set_main_window(d.window);
+}
+
+gboolean quit_on_signal(gpointer gtk) {
+  g_application_quit(G_APPLICATION(gtk));
+  return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int run_desktop_app(const AppHandle& app, std::shared_ptr<PageEvents> events, DesktopStart start) {
+  Desktop desktop{app, std::move(events), std::move(start)};
+  auto gtk = GObjectHolder<GtkApplication>::adopt(
+      gtk_application_new(desktop.start.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  desktop.gtk = gtk.get();
+  g_signal_connect(gtk.get(), "activate", G_CALLBACK(on_activate), &desktop);
+  g_unix_signal_add(SIGINT, quit_on_signal, gtk.get());
+  g_unix_signal_add(SIGTERM, quit_on_signal, gtk.get());
+  // The command line is not the shell's business: only the program name goes in.
+  char program[] = "tarnwick";
+  char* argv[] = {program, nullptr};
+  const int status = g_application_run(G_APPLICATION(gtk.get()), 1, argv);
+  desktop.tray.reset();
+  desktop.window.reset();
+  return status;
+}
+
+}  // namespace tarnwick::platform

@@ -1,0 +1,34 @@
+#pragma once
+// The desktop application: one running instance per user session (by the
+// application identifier), the window "main", set-up, the tray and the
+// window's icons, then the GTK main loop until "Quit".
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/app_context.hpp"
+#include "app/app_handle.hpp"
+#include "app/dispatcher.hpp"
+#include "ddragon/ddimg_scheme.hpp"
+#include "platform/linux/page_events.hpp"
+#include "util/result.hpp"
+
+namespace tarnwick::platform {
+
+// What the program registers with the desktop shell, in the order it does.
+struct DesktopStart {
+  std::string identifier;  // the single-instance guard's name
+  // The set-up step: runs once, on the main thread, after the window exists
+  // and before any command of the page. An error is fatal.
+  std::function<Result<std::shared_ptr<AppState>>(const AppHandle&)> setup;
+  std::function<void(const AppHandle&, std::string path, ImageResponder)> images;  // the ddimg scheme
+  std::function<void(CommandRequest)> commands;                                    // the command channel
+  AppContext context;
+};
+
+// thread: main. Runs until "Quit" (or SIGINT/SIGTERM) and answers the loop's
+// exit status. A second launch hands over to the running instance, which
+// shows its window, and answers 0 at once.
+int run_desktop_app(const AppHandle& app, std::shared_ptr<PageEvents> events, DesktopStart start);
+
+}  // namespace tarnwick::platform

@@ -1,0 +1,133 @@
+// ipc://localhost/{command}: the page's command channel. The request is
+// checked (key, origin, own web view) before anything is read or dispatched;
+// the answer is finished on the main thread whichever thread resolves it.
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "page/bridge.hpp"
+#include "platform/linux/gobject_holder.hpp"
+#include "platform/linux/main_thread.hpp"
+#include "platform/linux/scheme_handlers.hpp"
+#include "platform/linux/scheme_response.hpp"
+
+namespace tarnwick::platform {
+
+namespace {
+
+using RequestHolder = GObjectHolder<WebKitURISchemeRequest>;
+
+constexpr std::array<std::string_view, 1> allowed_origins{page_origin};
+
+// thread: main
+void finish(WebKitURISchemeRequest* request, const page::HttpAnswer& answer, const HeaderList& headers) {
+  finish_scheme_request(request, answer.status, answer.content_type, headers, answer.body);
+}
+
+struct PendingCall {
+  RequestHolder request;
+  AppHandle app;
+  CommandHandler commands;
+  std::string command;
+  std::string content_type;
+  HeaderList headers;
+  GObjectHolder<GOutputStream> sink;
+};
+
+// thread: main
+void dispatch(std::unique_ptr<PendingCall> call, std::string body_text) {
+  auto body = page::command_body(call->content_type, std::move(body_text));
+  if (!body) {
+    finish(call->request.get(), page::answer_for(fail(body.error())), call->headers);
+    return;
+  }
+  auto resolve = [request = call->request, headers = call->headers](Reply reply) mutable {
+    run_on_main([request = std::move(request), headers = std::move(headers), reply = std::move(reply)] {
+      finish(request.get(), page::answer_for(reply), headers);
+    });
+  };
+  call->commands(CommandRequest{std::move(call->command), std::move(*body), std::move(resolve), call->app});
+}
+
+void body_read(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
+  GError* raw_error = nullptr;
+  g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &raw_error);
+  GErrorHolder error(raw_error);
+  if (error) {
+    finish(call->request.get(), page::answer_for(fail("the request body could not be read")), call->headers);
+    return;
+  }
+  GBytesHolder bytes(g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(call->sink.get())));
+  gsize size = 0;
+  const auto* data_ptr = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  dispatch(std::move(call), std::string(data_ptr ? data_ptr : "", size));
+}
+
+// thread: main
+void read_body_then_dispatch(std::unique_ptr<PendingCall> call) {
+  auto body = GObjectHolder<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(call->request.get()));
+  if (!body) {
+    dispatch(std::move(call), {});
+    return;
+  }
+  call->sink = GObjectHolder<GOutputStream>::adopt(g_memory_output_stream_new_resizable());
+  GOutputStream* sink = call->sink.get();
+  g_output_stream_splice_async(
+      sink, body.get(),
+      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
+      G_PRIORITY_DEFAULT, nullptr, body_read, call.release());
+}
+
+}  // namespace
+
+void serve_ipc_request(PageHost& host, WebKitURISchemeRequest* request) {
+  const auto origin = request_header(request, "Origin");
+  const auto key = request_header(request, std::string(page::invoke_key_header).c_str());
+  const bool own_origin = origin && *origin == page_origin;
+  const std::string_view method = webkit_uri_scheme_request_get_http_method(request);
+  const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+
+  HeaderList headers{{"Cache-Control", "no-store"}};
+  // Only our own page may read the answer, refusals included.
+  if (own_origin) headers.emplace_back("Access-Control-Allow-Origin", std::string(page_origin));
+
+  if (method == "OPTIONS") {
+    if (!own_origin) {
+      finish(request, page::forbidden_answer(), headers);
+      return;
+    }
+    headers.emplace_back("Access-Control-Allow-Methods", "POST");
+    headers.emplace_back("Access-Control-Allow-Headers", "Content-Type, " + std::string(page::invoke_key_header));
+    finish_scheme_request(request, 204, "", headers, {});
+    return;
+  }
+
+  page::BridgeRequest checked{origin, key, webkit_uri_scheme_request_get_web_view(request) == host.view};
+  const bool right_host = uri.starts_with(std::string(ipc_base) + "/");
+  if (!right_host || !page::bridge_allows(checked, host.invoke_key, allowed_origins)) {
+    finish(request, page::forbidden_answer(), headers);
+    return;
+  }
+  if (method != "POST") {
+    finish(request, page::method_not_allowed_answer(), headers);
+    return;
+  }
+
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  auto target = page::bridge_target(path ? path : "");
+  if (target.kind == page::BridgeTarget::Kind::Window) {
+    Reply reply = host.window_operation ? host.window_operation(target.name)
+                                        : Reply(fail(command_not_found("window/" + target.name)));
+    finish(request, page::answer_for(reply), headers);
+    return;
+  }
+
+  auto call = std::make_unique<PendingCall>(PendingCall{RequestHolder::share(request), host.app, host.commands, std::move(target.name),
+                                                        request_header(request, "Content-Type").value_or(""),
+                                                        std::move(headers), {}});
+  read_body_then_dispatch(std::move(call));
+}
+
+}  // namespace tarnwick::platform

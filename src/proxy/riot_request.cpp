@@ -1,0 +1,82 @@
+#include "proxy/riot_request.hpp"
+
+#include <chrono>
+
+#include "json/json.hpp"
+#include "proxy/rate_limit.hpp"
+#include "proxy/request_path.hpp"
+#include "server/service_reply.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto kAttemptTimeout = std::chrono::seconds(40);
+
+}  // namespace
+
+Task<Result<boost::json::value>> proxied_riot_request(Cache& cache, std::string platform, std::string path,
+                                                      std::optional<Clock::duration> window) {
+  if (auto ok = check_riot_platform(platform); !ok) co_return fail(ok.error());
+  if (auto ok = check_riot_path(path); !ok) co_return fail(ok.error());
+
+  const std::string key = platform + path;
+  if (window) {
+    if (auto fresh = cache.get_fresh(key, *window)) co_return std::move(*fresh);
+  }
+
+  const SessionView session = cache.session().read();
+  if (!session.token) co_return fail("SIGNIN_REQUIRED");
+  StatusEvents& events = cache.session().events();
+
+  const bool persist = window && path.find("/spectator/") == std::string::npos;
+  const auto started = cache.clock().now();
+  net::HttpRequest request;
+  request.url = session.base_url + "/riot/" + platform + path;
+  request.headers = {{"Authorization", "Bearer " + *session.token}};
+  request.timeout = kAttemptTimeout;
+
+  for (;;) {
+    auto answer = co_await cache.client().send(request);
+    if (!answer) {
+      events.server_status(true);
+      if (auto copy = co_await cache.read_disk_cache(key)) co_return std::move(*copy);
+      co_return fail("SERVER_UNREACHABLE");
+    }
+    events.server_status(false);
+    const long status = answer->status;
+
+    if (status == 200) {
+      auto value = json::read_strict(answer->body);
+      if (!value) co_return fail("Bad response: " + value.error());
+      if (window) cache.put(key, *value);
+      if (persist) co_await cache.write_disk_cache(key, *value);
+      co_return std::move(*value);
+    }
+    if (status == 401) {
+      events.auth_required();
+      co_return fail("SIGNIN_REQUIRED");
+    }
+    if (status == 403) {
+      std::string reason = forbidden_reason(answer->body);
+      if (is_account_status(reason)) {
+        events.account_status(reason);
+        co_return fail("ACCOUNT_" + ascii_upper(reason));
+      }
+      co_return fail("Not allowed by the Tarnwick server (" + reason + ")");
+    }
+    if (status == 404) co_return fail("NOT_FOUND");
+    if (status == 429) {
+      if (cache.clock().now() - started >= kRateLimitBudget)
+        co_return fail("The Tarnwick server is busy (Riot rate limit). Try again in a few minutes.");
+      co_await cache.clock().sleep(retry_after_wait(answer->header("retry-after")));
+      continue;
+    }
+    if (status >= 502 && status <= 504) {
+      if (auto copy = co_await cache.read_disk_cache(key)) co_return std::move(*copy);
+    }
+    co_return fail("Tarnwick server error " + std::to_string(status));
+  }
+}
+
+}  // namespace tarnwick

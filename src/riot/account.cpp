@@ -1,0 +1,23 @@
+#include "riot/account.hpp"
+
+#include <chrono>
+
+#include "proxy/riot_request.hpp"
+#include "riot/platform.hpp"
+
+namespace tarnwick {
+
+Task<Result<PlayerRef>> account_by_riot_id(Cache& cache, std::string platform, std::string game_name,
+                                           std::string tag_line) {
+  auto region = platform_region(platform);
+  if (!region) co_return fail("Unknown platform");
+  // The account service has no "sea" cluster; Asia answers for it.
+  std::string route = *region == "sea" ? std::string("asia") : std::string(*region);
+  std::string path =
+      "/riot/account/v1/accounts/by-riot-id/" + percent_encode(game_name) + "/" + percent_encode(tag_line);
+  auto document = co_await proxied_riot_request(cache, route, std::move(path), std::chrono::seconds(600));
+  if (!document) co_return fail(document.error());
+  co_return parse_account(*document);
+}
+
+}  // namespace tarnwick

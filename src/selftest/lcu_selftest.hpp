@@ -1,0 +1,26 @@
+#pragma once
+// The League-client self-test: against the League client running on this
+// machine, through its lockfile, it imports a test rune page and a test item
+// set, checks the client lists them, removes them again, puts the player's
+// rune page back and reports what is left. It uses a link of its own, never
+// the application's.
+#include <string>
+#include <vector>
+
+#include "app/config.hpp"
+#include "runtime/runtime.hpp"
+#include "selftest/client_import_ops.hpp"
+#include "util/result.hpp"
+
+namespace tarnwick {
+
+inline constexpr std::string_view kNoLockfile = "lockfile not found (is the League client running?)";
+
+// thread: runtime. Appends its lines; an error text ends the run at the step
+// that failed, and the lines appended so far stay.
+Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const Config& config, ClientImportOps& ops);
+
+// The report: lcu_selftest's lines, and "FAIL: {}" after them when it failed.
+Task<std::vector<std::string>> run_lcu_selftest(Config config, ClientImportOps& ops);
+
+}  // namespace tarnwick

@@ -1,0 +1,54 @@
+#include "server/service_reply.hpp"
+
+#include "json/json.hpp"
+#include "text/unicode.hpp"
+
+namespace tarnwick {
+
+boost::json::value parse_body_or_null(std::string_view body) {
+  auto value = json::read_strict(body);
+  if (!value) return nullptr;
+  return std::move(*value);
+}
+
+std::optional<std::string> error_member(const boost::json::value& body) {
+  const auto* object = body.if_object();
+  if (!object) return std::nullopt;
+  const auto* error = object->if_contains("error");
+  if (!error || !error->is_string()) return std::nullopt;
+  return std::string(error->get_string());
+}
+
+std::string forbidden_reason(std::string_view body) {
+  return error_member(parse_body_or_null(body)).value_or("forbidden");
+}
+
+bool is_account_status(std::string_view reason) {
+  return reason == "denied" || reason == "pending" || reason == "disabled";
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string utf8_lossy(std::string_view bytes) {
+  if (text::is_valid_utf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    std::size_t at = pos;
+    if (auto cp = text::next_code_point(bytes, pos)) {
+      out.append(bytes.substr(at, pos - at));
+    } else {
+      text::append_utf8(out, U'\uFFFD');
+      pos = at + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,115 @@
+#include "server/service_request.hpp"
+
+#include <chrono>
+
+#include "cache/cache.hpp"
+#include "json/json.hpp"
+#include "server/digest.hpp"
+#include "server/service_reply.hpp"
+#include "text/unicode.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+constexpr auto kServiceTimeout = std::chrono::seconds(25);
+
+// The body decoded by the charset the answer declares: Latin-1 when it says
+// so, otherwise UTF-8 with malformed bytes replaced.
+std::string body_text(const net::HttpResponse& response) {
+  auto type = text::ascii_lower(response.header("content-type").value_or(""));
+  auto at = type.find("charset=");
+  if (at != std::string::npos) {
+    std::string_view charset = std::string_view(type).substr(at + 8);
+    charset = charset.substr(0, charset.find(';'));
+    if (!charset.empty() && charset.front() == '"') charset = charset.substr(1, charset.find('"', 1) - 1);
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "latin-1") {
+      std::string out;
+      for (unsigned char c : response.body) text::append_utf8(out, c);
+      return out;
+    }
+  }
+  return utf8_lossy(response.body);
+}
+
+}  // namespace
+
+Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, ServerSession& session,
+                                                     std::string method, std::string path,
+                                                     std::optional<std::string> body, bool auth) {
+  const SessionView view = session.read();
+  net::HttpRequest request;
+  request.method = std::move(method);
+  request.url = view.base_url + path;
+  request.timeout = kServiceTimeout;
+  if (auth) {
+    if (!view.token) co_return fail("SIGNIN_REQUIRED");
+    request.headers.emplace_back("Authorization", "Bearer " + *view.token);
+  }
+  if (body) {
+    request.headers.emplace_back("Content-Type", "application/json");
+    request.body = std::move(body);
+  }
+
+  auto answer = co_await client.send(std::move(request));
+  if (!answer) {
+    session.events().server_status(true);
+    co_return fail("Can't reach the Tarnwick server.");
+  }
+  session.events().server_status(false);
+  std::string text = body_text(*answer);
+  boost::json::value parsed = parse_body_or_null(text);
+
+  if (answer->ok()) {
+    if (parsed.is_null()) co_return boost::json::value(boost::json::string(text));
+    co_return std::move(parsed);
+  }
+  if (answer->status == 401 && auth) {
+    session.events().auth_required();
+    co_return fail("SIGNIN_REQUIRED");
+  }
+  co_return fail(error_member(parsed).value_or("The Tarnwick server couldn't do that."));
+}
+
+Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClient& client, ServerSession& session,
+                                                 std::filesystem::path folder, std::string path) {
+  const SessionView view = session.read();
+  if (!view.token) co_return fail("SIGNIN_REQUIRED");
+  const std::filesystem::path copy_file = folder / ("srv-" + digest_stem(path) + ".json");
+
+  net::HttpRequest request;
+  request.url = view.base_url + path;
+  request.headers = {{"Authorization", "Bearer " + *view.token}};
+  request.timeout = kServiceTimeout;
+
+  auto answer = co_await client.send(std::move(request));
+  if (!answer) {
+    session.events().server_status(true);
+    if (auto copy = co_await read_json_file(runtime, copy_file)) co_return std::move(*copy);
+    co_return fail("SERVER_UNREACHABLE");
+  }
+  session.events().server_status(false);
+  auto parsed = json::read_strict(answer->body);
+  boost::json::value value = parsed ? std::move(*parsed) : boost::json::value(nullptr);
+
+  switch (answer->status) {
+    case 200:
+      // Only a real document replaces the stored copy: an answer that is not
+      // JSON (a proxy's error page, say) would otherwise wipe the last good one.
+      if (parsed) co_await write_json_file(runtime, copy_file, value);
+      co_return std::move(value);
+    case 401:
+      session.events().auth_required();
+      co_return fail("SIGNIN_REQUIRED");
+    case 403: {
+      std::string reason = error_member(value).value_or("forbidden");
+      if (is_account_status(reason)) session.events().account_status(reason);
+      co_return fail("ACCOUNT_" + ascii_upper(reason));
+    }
+    default:
+      co_return fail("Tarnwick server error " + std::to_string(answer->status) + ": " +
+                     error_member(value).value_or("request failed"));
+  }
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,38 @@
+#pragma once
+// Requests to the service server's own endpoints (rank history, comparison,
+// settings sharing, player search, tier list, patch changes). Neither routine
+// uses the memory map of the request cache.
+#include <boost/json/value.hpp>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "net/http_client.hpp"
+#include "runtime/runtime.hpp"
+#include "server/server_session.hpp"
+#include "util/result.hpp"
+
+namespace tarnwick {
+
+// thread: runtime. One request (GET, POST, PUT or DELETE) to base URL + path
+// with a 25 s time-out; `body` is JSON text sent as application/json. With
+// `auth`, the token is required (SIGNIN_REQUIRED without one, nothing sent)
+// and sent; without it no Authorization header goes out. A 2xx answers the
+// parsed body, or the body text as a JSON string when it is empty, not JSON
+// or the literal null. Errors: "Can't reach the Tarnwick server.",
+// SIGNIN_REQUIRED (401 to an authorised request), else the reply's "error"
+// text or "The Tarnwick server couldn't do that.".
+Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, ServerSession& session,
+                                                     std::string method, std::string path,
+                                                     std::optional<std::string> body, bool auth);
+
+// thread: runtime. An authorised GET whose last good answer is kept in
+// `folder` as "srv-{hex}.json" and answered while the service cannot be
+// reached. Errors: SIGNIN_REQUIRED, SERVER_UNREACHABLE,
+// "ACCOUNT_{REASON}" for a 403, "Tarnwick server error {status}: {reason}".
+// The runtime's blocking pool does the file work.
+Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClient& client, ServerSession& session,
+                                                 std::filesystem::path folder, std::string path);
+
+}  // namespace tarnwick

@@ -1,0 +1,151 @@
+// The service's own endpoints: server_json_request and server_data_get.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "fs/files.hpp"
+#include "server/service_request.hpp"
+#include "support/service_fixture.hpp"
+
+using namespace tarnwick;
+using tarnwick::testing::ServiceFixture;
+namespace bj = boost::json;
+
+namespace {
+
+struct ServiceRequest : ::testing::Test {
+  ServiceFixture f;
+
+  Result<bj::value> json_request(std::string method, std::string path, std::optional<std::string> body, bool auth) {
+    auto& s = f.state();
+    return f.run(server_json_request(*s.http, *s.server, std::move(method), std::move(path), std::move(body), auth));
+  }
+  Result<bj::value> data_get(std::string path) {
+    auto& s = f.state();
+    return f.run(server_data_get(f.app.runtime(), *s.http, *s.server, s.cache->api_dir(), std::move(path)));
+  }
+  void go_offline() {
+    f.service.server().on([](const test::RecordedRequest&) { return true; },
+                          [](const test::RecordedRequest&) { return test::Reply::dropped(); });
+  }
+};
+
+}  // namespace
+
+TEST_F(ServiceRequest, JsonRequestSendsMethodBodyAndTokenOnlyWhenAsked) {
+  f.service.server().on("POST", "/compare/opt-in", test::Reply::json(R"({"on":true})"));
+  auto r = json_request("POST", "/compare/opt-in", R"({"on":true})", true);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, bj::parse(R"({"on":true})"));
+  auto sent = f.service.server().requests().back();
+  EXPECT_EQ(sent.method, "POST");
+  EXPECT_EQ(sent.body, R"({"on":true})");
+  EXPECT_EQ(sent.header("Content-Type"), "application/json");
+  EXPECT_EQ(sent.header("Authorization"), "Bearer " + f.service.token());
+
+  // Without the auth flag no token goes out, and a 401 is just an error.
+  f.service.server().on("GET", "/search", test::Reply::json(R"({"error":"who are you"})", 401));
+  auto open = json_request("GET", "/search?q=a", std::nullopt, false);
+  ASSERT_FALSE(open);
+  EXPECT_EQ(open.error(), "who are you");
+  EXPECT_FALSE(f.service.server().requests().back().header("Authorization"));
+  EXPECT_TRUE(f.events("auth-required").empty());
+
+  f.service.server().on("GET", "/rank-history", test::Reply::json("", 401));
+  auto authed = json_request("GET", "/rank-history", std::nullopt, true);
+  ASSERT_FALSE(authed);
+  EXPECT_EQ(authed.error(), "SIGNIN_REQUIRED");
+  EXPECT_EQ(f.events("auth-required"), std::vector<std::string>{"null"});
+}
+
+TEST_F(ServiceRequest, JsonRequestAnswers) {
+  struct Case {
+    test::Reply reply;
+    Result<bj::value> answer;
+  };
+  const std::vector<Case> cases = {
+      {test::Reply::json("", 204), bj::value("")},
+      {test::Reply::json("null", 200), bj::value("null")},
+      {test::Reply::text("plain words", 200), bj::value("plain words")},
+      {test::Reply::json(R"({"a":[1]})", 200), bj::parse(R"({"a":[1]})")},
+      {test::Reply::json(R"({"error":"That link has expired."})", 400), fail("That link has expired.")},
+      {test::Reply::json(R"({"error":""})", 400), fail("")},
+      {test::Reply::text("<html>500</html>", 500), fail("The Tarnwick server couldn't do that.")},
+      {test::Reply::json(R"({"error":"pending"})", 403), fail("pending")},
+      {test::Reply{200, {{"Content-Type", "text/plain; charset=ISO-8859-1"}}, "J\xF6rn"}, bj::value("J\xC3\xB6rn")},
+      {test::Reply::text("bad \xFF byte", 200), bj::value("bad \xEF\xBF\xBD byte")},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string path = "/case/" + std::to_string(n++);
+    f.service.server().on("GET", path, c.reply);
+    EXPECT_EQ(json_request("GET", path, std::nullopt, true), c.answer) << path;
+  }
+  EXPECT_TRUE(f.events("account-status").empty());
+}
+
+TEST(ServiceRequestSignedOut, NeitherRoutineSendsWithoutAToken) {
+  ServiceFixture f(false);
+  auto& s = f.state();
+  auto json = f.run(server_json_request(*s.http, *s.server, "GET", "/rank-history", std::nullopt, true));
+  auto data = f.run(server_data_get(f.app.runtime(), *s.http, *s.server, s.cache->api_dir(), "/tierlist?role=mid"));
+  EXPECT_EQ(json, Result<bj::value>(fail("SIGNIN_REQUIRED")));
+  EXPECT_EQ(data, Result<bj::value>(fail("SIGNIN_REQUIRED")));
+  EXPECT_TRUE(f.service.server().requests().empty());
+  EXPECT_TRUE(f.app.events().events().empty());
+}
+
+TEST_F(ServiceRequest, UnreachableServiceTexts) {
+  go_offline();
+  EXPECT_EQ(json_request("GET", "/search", std::nullopt, false), Result<bj::value>(fail("Can't reach the Tarnwick server.")));
+  EXPECT_EQ(data_get("/patch-changes"), Result<bj::value>(fail("SERVER_UNREACHABLE")));
+  EXPECT_EQ(f.events("server-status"), std::vector<std::string>{R"({"offline":true})"});
+}
+
+TEST_F(ServiceRequest, DataGetKeepsTheLastGoodAnswerForOfflineUse) {
+  f.service.server().on("GET", "/patch-changes", test::Reply::json(R"({"patch":"14.23","changes":[]})"));
+  auto online = data_get("/patch-changes");
+  ASSERT_TRUE(online) << online.error();
+  EXPECT_EQ(f.service.server().requests().back().header("Authorization"), "Bearer " + f.service.token());
+  // A 200 that is not JSON answers null but does not wipe the stored copy.
+  f.service.server().on("GET", "/patch-changes", test::Reply::text("<html>captive portal</html>"));
+  auto junk = data_get("/patch-changes");
+  ASSERT_TRUE(junk);
+  EXPECT_TRUE(junk->is_null());
+
+  go_offline();
+  auto offline = data_get("/patch-changes");
+  ASSERT_TRUE(offline) << offline.error();
+  EXPECT_EQ(*offline, bj::parse(R"({"patch":"14.23","changes":[]})"));
+  EXPECT_EQ(f.events("server-status"), std::vector<std::string>{R"({"offline":true})"});
+}
+
+TEST_F(ServiceRequest, DataGetErrors) {
+  struct Case {
+    test::Reply reply;
+    std::string error;
+    std::vector<std::string> account_events;
+  };
+  const std::vector<Case> cases = {
+      {test::Reply::json("", 403), "ACCOUNT_FORBIDDEN", {}},
+      {test::Reply::json(R"({"error":"disabled"})", 403), "ACCOUNT_DISABLED", {"\"disabled\""}},
+      {test::Reply::json(R"({"error":"quota"})", 403), "ACCOUNT_QUOTA", {}},
+      {test::Reply::json(R"({"error":""})", 403), "ACCOUNT_", {}},
+      {test::Reply::json(R"({"error":"boom"})", 500), "Tarnwick server error 500: boom", {}},
+      {test::Reply::text("", 502), "Tarnwick server error 502: request failed", {}},
+      {test::Reply::json(R"({"x":1})", 201), "Tarnwick server error 201: request failed", {}},
+      {test::Reply::json("", 401), "SIGNIN_REQUIRED", {}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    std::string path = "/tierlist?role=case" + std::to_string(n++);
+    f.service.server().on("GET", "/tierlist", c.reply);
+    auto before = f.events("account-status").size();
+    auto r = data_get(path);
+    ASSERT_FALSE(r) << path;
+    EXPECT_EQ(r.error(), c.error) << path;
+    auto after = f.events("account-status");
+    EXPECT_EQ(std::vector<std::string>(after.begin() + static_cast<long>(before), after.end()), c.account_events);
+  }
+  EXPECT_EQ(f.events("auth-required").size(), 1u);
+}

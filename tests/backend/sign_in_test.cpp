@@ -1,0 +1,213 @@
+// Sign-in with Discord through the fake service: the start page, the
+// browser's way back to the callback, the exchange, and what is kept.
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include <future>
+
+#include "auth/callback_listener.hpp"
+#include "auth/session_store.hpp"
+#include "auth/sign_in.hpp"
+#include "json/describe.hpp"
+#include "support/fake_clock.hpp"
+#include "support/service_fixture.hpp"
+#include "support/sign_in_fixture.hpp"
+
+using namespace tarnwick;
+using namespace std::chrono_literals;
+using tarnwick::testing::SignInFixture;
+using tarnwick::testing::port_open;
+namespace bj = boost::json;
+
+namespace {
+
+const std::string kAccountJson =
+    R"({"discordId":"248163264128256512","username":"Ann","avatarUrl":null,"riotId":null,)"
+    R"("status":"approved","isAdmin":false})";
+
+bool url_safe(std::string_view text) {
+  for (char c : text)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(SignIn, OpensTheStartPageAndExchangesTheCodeWithTheVerifier) {
+  SignInFixture f;
+  auto answer = f.app.call("sign_in", bj::object{}, 15s);
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(*answer, R"({"state":"approved","account":)" + kAccountJson + R"(,"needsRiotId":true,"offline":false})");
+
+  // The launched address carries the listener's port and the challenge.
+  ASSERT_EQ(f.app.browser().opened().size(), 1u);
+  const std::string link = f.app.browser().opened()[0];
+  const auto challenges = f.auth.challenges();
+  ASSERT_EQ(challenges.size(), 1u);
+  const std::string& challenge = challenges[0];
+  EXPECT_EQ(challenge.size(), 43u);
+  EXPECT_TRUE(url_safe(challenge));
+  EXPECT_EQ(link, f.service.base_url() + "/auth/discord/start?port=" + std::to_string(f.announced_port()) +
+                      "&challenge=" + challenge);
+
+  // The exchange: code then verifier, compact, no token; the verifier is
+  // what the challenge was made from.
+  auto exchanges = f.service.requests_to("/auth/exchange");
+  ASSERT_EQ(exchanges.size(), 1u);
+  const auto& sent = exchanges[0];
+  EXPECT_EQ(sent.method, "POST");
+  EXPECT_EQ(sent.header("Content-Type"), "application/json");
+  EXPECT_FALSE(sent.header("Authorization"));
+  const std::string prefix = R"({"code":"fake-discord-code-000001","verifier":")";
+  ASSERT_TRUE(sent.body.starts_with(prefix)) << sent.body;
+  const std::string verifier = sent.body.substr(prefix.size(), 43);
+  EXPECT_EQ(sent.body, prefix + verifier + "\"}");
+  EXPECT_TRUE(url_safe(verifier));
+  EXPECT_EQ(test::s256_challenge(verifier), challenge);
+
+  // The browser saw the signed-in page; the session is kept and in use.
+  ASSERT_TRUE(f.browser.wait_for_visits(1));
+  EXPECT_EQ(f.browser.visits()[0].status, 200u);
+  EXPECT_EQ(f.browser.visits()[0].body,
+            callback_page("You're signed in", "You can close this tab and go back to Tarnwick."));
+  EXPECT_EQ(f.credentials->get(std::string(kSessionTarget)),
+            R"({"kind":"session","token":")" + f.service.token() + R"(","account":)" + kAccountJson + "}");
+  EXPECT_EQ(f.bearer(), f.service.token());
+  EXPECT_FALSE(port_open(f.announced_port()));
+  EXPECT_TRUE(f.app.events().events().empty());  // sign-in raises no status event
+}
+
+TEST(SignIn, KeepsWhatTheExchangeAnswers) {
+  const std::string account = R"({"discordId":"1","username":"Bo","status":"pending","avatarUrl":"https://a/b.png"})";
+  const std::string stored_account =
+      R"({"discordId":"1","username":"Bo","avatarUrl":"https://a/b.png","riotId":null,"status":"%s","isAdmin":false})";
+  auto with_status = [&](std::string status) {
+    std::string text = stored_account;
+    text.replace(text.find("%s"), 2, status);
+    return text;
+  };
+  struct Case {
+    std::string name;
+    test::Reply reply;
+    std::optional<std::string> kind;  // stored kind; none: nothing stored, the answer is an error
+    std::string answer;               // the state, or the error text
+    std::optional<std::string> bearer;
+  };
+  const Case cases[] = {
+      {"ticket", test::Reply::json(R"({"status":"pending","ticket":"tk","account":)" + account + "}"), "ticket",
+       "pending", std::nullopt},
+      {"session wins over ticket",
+       test::Reply::json(R"({"status":"approved","ticket":"tk","session":"ss","account":)" + account + "}"), "session",
+       "approved", "ss"},
+      {"a pending session still becomes the token",
+       test::Reply::json(R"({"status":"pending","session":"ss","account":)" + account + "}"), "session", "pending",
+       "ss"},
+      {"no account", test::Reply::json(R"({"status":"approved","session":"ss"})"), std::nullopt,
+       "Unexpected server reply", "old"},
+      {"nothing stored to refresh", test::Reply::json(R"({"status":"approved","account":)" + account + "}"),
+       std::nullopt, "Not signed in", "old"},
+      {"not a reply", test::Reply::text("welcome"), std::nullopt, "Unexpected server reply", "old"},
+      {"refused with a reason", test::Reply::json(R"({"error":"invalid_grant"})", 400), std::nullopt,
+       "invalid_grant", "old"},
+      {"refused with an empty reason", test::Reply::json(R"({"error":""})", 400), std::nullopt, "", "old"},
+      {"refused with a numeric reason", test::Reply::json(R"({"error":5})", 400), std::nullopt, "Sign-in failed",
+       "old"},
+      {"an error page", test::Reply::text("<html>Bad Gateway</html>", 502), std::nullopt, "Sign-in failed", "old"},
+      {"no answer", test::Reply::dropped(), std::nullopt, "Can't reach the Tarnwick server", "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SignInFixture f;
+    set_session_token(*f.state().server, "old");
+    f.service.server().on("POST", "/auth/exchange", c.reply);
+    auto answer = f.app.call("sign_in", bj::object{}, 15s);
+    EXPECT_EQ(f.bearer(), c.bearer);
+    auto stored = load_session(*f.credentials);
+    if (!c.kind) {
+      ASSERT_FALSE(answer);
+      EXPECT_EQ(answer.error(), c.answer);
+      EXPECT_FALSE(stored);
+      continue;
+    }
+    ASSERT_TRUE(answer) << answer.error();
+    EXPECT_EQ(bj::parse(*answer).at("state").as_string(), c.answer);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->kind, *c.kind);
+    // The reply's status replaces what the account object said.
+    EXPECT_EQ(json::write_record(stored->account), with_status(c.answer));
+  }
+}
+
+TEST(SignIn, AStoreThatRefusesLeavesEverythingAsItWas) {
+  SignInFixture f;
+  f.credentials->refuse_writes(true);
+  auto answer = f.app.call("sign_in", bj::object{}, 15s);
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "Couldn't save the session in the system keyring: the keyring is locked");
+  EXPECT_FALSE(f.bearer());
+}
+
+TEST(SignIn, TheCallbackDecidesCancelledOrFailed) {
+  for (auto [query, error] : {std::pair{"error=cancelled", "CANCELLED"},
+                              std::pair{"error=access_denied", "Discord sign-in failed. Please try again."},
+                              std::pair{"code=tooshort", "Discord sign-in failed. Please try again."}}) {
+    SignInFixture f;
+    f.auth.set_callback_query(query);
+    auto answer = f.app.call("sign_in", bj::object{}, 15s);
+    ASSERT_FALSE(answer);
+    EXPECT_EQ(answer.error(), error);
+    EXPECT_TRUE(f.service.requests_to("/auth/exchange").empty());
+  }
+}
+
+TEST(SignIn, CancelWakesEveryWaitingSignInAndNothingLater) {
+  SignInFixture f(false);
+  // Nobody waits: nothing happens and nothing is kept for later.
+  EXPECT_EQ(f.app.call("cancel_sign_in"), Reply(std::string("null")));
+
+  auto first = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
+  auto second = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
+  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return f.state().sign_in_cancel.waiting() == 2; }));
+  EXPECT_EQ(f.app.call("cancel_sign_in"), Reply(std::string("null")));
+  EXPECT_EQ(first.get().error(), "CANCELLED");
+  EXPECT_EQ(second.get().error(), "CANCELLED");
+  EXPECT_FALSE(port_open(f.announced_port(0)));
+  EXPECT_FALSE(port_open(f.announced_port(1)));
+  EXPECT_NE(f.announced_port(0), f.announced_port(1));
+  EXPECT_EQ(f.state().sign_in_cancel.waiting(), 0u);
+
+  // A later sign-in is not touched by the earlier firings.
+  auto third = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
+  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return f.app.browser().opened().size() == 3; }));
+  harness::visit_link(f.app.browser().opened()[2]);
+  auto answer = third.get();
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(bj::parse(*answer).at("state").as_string(), "approved");
+}
+
+TEST(SignIn, TimesOutAfterItsLimit) {
+  SignInFixture f(false);
+  tarnwick::testing::FakeClock clock;  // its sleeps end at once
+  auto& s = f.state();
+  auto result = f.app.runtime().block_on(run_sign_in(SignInContext{.runtime = f.app.runtime(),
+                                                                    .http = *s.http,
+                                                                    .session = *s.server,
+                                                                    .credentials = *s.credentials,
+                                                                    .browser = f.app.browser(),
+                                                                    .cancel = s.sign_in_cancel,
+                                                                    .clock = clock}));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Sign-in timed out. Please try again.");
+  EXPECT_EQ(clock.sleeps(), std::vector<tarnwick::testing::FakeClock::duration>{std::chrono::seconds(300)});
+  EXPECT_FALSE(port_open(f.announced_port()));
+  EXPECT_TRUE(f.service.requests_to("/auth/").empty());
+}
+
+TEST(SignIn, RefusesAStartPageThatIsNoWebLink) {
+  SignInFixture f;
+  f.state().server->set_base_url("http://localhost:8787");
+  auto answer = f.app.call("sign_in", bj::object{}, 15s);
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "Refusing to open a non-web link");
+}

@@ -1,0 +1,100 @@
+// tarnwick-harness --data-dir DIR [--config FILE]
+//
+// The browser tests' stand-in for the window: the real set-up, AppState and
+// dispatcher, with the packed page, the command channel and the images on one
+// loopback port. Prints the base address and the invoke key, one per line,
+// then serves until SIGINT or SIGTERM. FILE is a JSON object overriding the
+// compiled outside addresses (serverUrl, dataDragonBase, ...).
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/app_config.hpp"
+#include "app/dispatcher.hpp"
+#include "app/setup.hpp"
+#include "ddragon/ddimg_scheme.hpp"
+#include "fs/files.hpp"
+#include "harness/harness_server.hpp"
+#include "harness/link_follower.hpp"
+#include "json/json.hpp"
+#include "page/bridge.hpp"
+#include "page/program_page.hpp"
+
+using namespace tarnwick;
+
+namespace {
+
+// The harness opens no browser: a link the page asks for is only noted,
+// except the sign-in start page, which is visited as a browser would (on
+// 127.0.0.1 only), so the browser tests can sign in against a fake service.
+class NotingBrowser final : public platform::WebBrowser {
+ public:
+  Result<void> open(const std::string& uri) override {
+    std::cerr << "open_web_link " << uri << std::endl;
+    if (uri.find("/auth/discord/start?") != std::string::npos) follower_.follow(uri);
+    return {};
+  }
+
+ private:
+  harness::LinkFollower follower_;
+};
+
+[[noreturn]] void usage_error(const std::string& why) {
+  std::cerr << "tarnwick-harness: " << why << "\nusage: tarnwick-harness --data-dir DIR [--config FILE]\n";
+  std::exit(2);
+}
+
+Config read_config(const std::string& file) {
+  auto text = fs::read_file(file);
+  if (!text) usage_error(file + ": " + text.error());
+  auto value = json::read_strict(*text);
+  if (!value || !value->is_object()) usage_error(file + ": not a JSON object");
+  auto config = apply_config_overrides(Config{}, value->as_object());
+  if (!config) usage_error(file + ": " + config.error());
+  return *config;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data_dir, config_file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if ((arg == "--data-dir" || arg == "--config") && i + 1 < argc) {
+      (arg == "--data-dir" ? data_dir : config_file) = argv[++i];
+    } else {
+      usage_error("unexpected argument " + arg);
+    }
+  }
+  if (data_dir.empty()) usage_error("--data-dir is required");
+  Config config = config_file.empty() ? Config{} : read_config(config_file);
+  ::setenv("TARNWICK_DATA_DIR", data_dir.c_str(), 1);
+
+  Runtime runtime;
+  auto events = std::make_shared<harness::EventStream>();
+  auto shell = std::make_shared<Shell>(runtime, config, events, std::make_shared<NotingBrowser>());
+  AppHandle app(shell);
+  if (auto state = setup_app(app); !state) {
+    std::cerr << "Failed to setup app: " << state.error() << std::endl;
+    return 1;
+  }
+
+  boost::asio::io_context main_loop;  // this thread, as the window's GTK thread
+  auto work = boost::asio::make_work_guard(main_loop);
+  const std::string key = page::new_invoke_key();
+  harness::HarnessServer server({app, &page::program_page(), std::string(app_config().csp), key,
+                                 main_loop.get_executor(), events, invoke_handler, ddimg_protocol_handler});
+  std::cout << "http://127.0.0.1:" << server.port() << "\n" << key << std::endl;
+
+  boost::asio::signal_set signals(main_loop, SIGINT, SIGTERM);
+  signals.async_wait([&](const boost::system::error_code&, int) { main_loop.stop(); });
+  main_loop.run();
+  std::fflush(nullptr);
+  std::_Exit(0);
+}

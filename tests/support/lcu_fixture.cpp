@@ -1,0 +1,58 @@
+#include "support/lcu_fixture.hpp"
+
+#include <stdexcept>
+
+#include "fs/files.hpp"
+
+namespace tarnwick::testing {
+
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+void quiesce_lcu(test::FakeLeagueClient& client, const std::filesystem::path& install_dir, const LcuLink& link,
+                 std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions) {
+  std::error_code ec;
+  std::filesystem::remove(install_dir / "lockfile", ec);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Calm twice in a row, some time apart: a session that was opening when
+  // the lockfile went has shown up and been closed by then.
+  for (int calm = 0; calm < 2 && std::chrono::steady_clock::now() < deadline;) {
+    bool found = false;
+    while (auto session = client.wait_for_session(std::chrono::milliseconds(0))) {
+      sessions.push_back(session);
+      found = true;
+    }
+    for (auto& session : sessions) session->close();
+    bool quiet = !link.connection() && !link.status().connected;
+    calm = quiet && !found ? calm + 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+}
+
+std::string lcu_fixture(const std::string& name) {
+  auto text = fs::read_file(std::filesystem::path(TARNWICK_FIXTURES) / "lcu" / name);
+  if (!text) throw std::runtime_error(text.error());
+  return *text;
+}
+
+Config lcu_config(const test::TestCertificates& certs, const std::filesystem::path& install_dir) {
+  Config config;
+  config.leagueRootCertFile = certs.root_file().string();
+  config.leagueInstallDir = install_dir.string();
+  return config;
+}
+
+std::shared_ptr<LcuLink> make_link(Runtime& runtime, const Config& config, const test::FakeLeagueClient* published) {
+  auto link = LcuLink::create(runtime.executor(), config);
+  if (!link) throw std::runtime_error(link.error());
+  if (published) (*link)->set_connection(parse_lockfile(published->lockfile_text()));
+  return *link;
+}
+
+}  // namespace tarnwick::testing

@@ -1,0 +1,42 @@
+#pragma once
+// Shared ground for the League-client tests: the test root, a fake client,
+// a link of our own trusting the root, and a runtime to run tasks on.
+#include <boost/json/value.hpp>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/config.hpp"
+#include "lcu/lcu_link.hpp"
+#include "peers/fake_league_client.hpp"
+#include "peers/test_certs.hpp"
+#include "runtime/runtime.hpp"
+#include "support/test_app.hpp"
+
+namespace tarnwick::testing {
+
+// Polls `done` until it holds or `limit` passes; true when it held.
+bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
+
+// The text of a fixture under tests/fixtures/lcu/.
+std::string lcu_fixture(const std::string& name);
+
+// A configuration whose League-client root is the test root.
+Config lcu_config(const test::TestCertificates& certs, const std::filesystem::path& install_dir = {});
+
+// Ends every session with the fake client and waits until the supervisor
+// holding `link` rests with no request in flight: the lockfile goes, the
+// sockets close, the connection is withdrawn. Call before the runtime stops:
+// a request still under way then would complete into a stopped runtime.
+void quiesce_lcu(test::FakeLeagueClient& client, const std::filesystem::path& install_dir, const LcuLink& link,
+                 std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions);
+
+// A link built like the application's, with the fake client's connection
+// published (or none).
+std::shared_ptr<LcuLink> make_link(Runtime& runtime, const Config& config,
+                                   const test::FakeLeagueClient* published = nullptr);
+
+}  // namespace tarnwick::testing

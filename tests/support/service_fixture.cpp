@@ -1,0 +1,44 @@
+#include "support/service_fixture.hpp"
+
+#include <thread>
+
+namespace tarnwick::testing {
+
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+namespace {
+Config make_config(test::FakeService& service, const ServiceFixture::Prepare& prepare) {
+  Config config;
+  config.serverUrl = service.base_url();
+  if (prepare) prepare(service, config);
+  return config;
+}
+}  // namespace
+
+ServiceFixture::ServiceFixture(bool signed_in, const Prepare& prepare) : app(make_config(service, prepare)) {
+  AppState& s = state();
+  if (signed_in) set_session_token(*s.server, service.token());
+  cache = std::make_shared<Cache>(CacheOptions{.matches_dir = s.cache->matches_dir(),
+                                               .api_dir = s.cache->api_dir(),
+                                               .client = s.http,
+                                               .session = s.server,
+                                               .runtime = &app.runtime(),
+                                               .capacity = 300,
+                                               .clock = clock});
+}
+
+std::vector<std::string> ServiceFixture::events(const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& event : app.events().events())
+    if (event.name == name) out.push_back(event.payload);
+  return out;
+}
+
+}  // namespace tarnwick::testing

@@ -1,0 +1,145 @@
+// Signing in through the real back end (the harness) against a fake service:
+// the welcome card, Discord through the browser, the Riot ID prompt, the tab
+// frame, the account-status cards, a rejected session and an unreachable
+// service.
+import assert from 'node:assert/strict';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import { PAGE_ORIGIN, open_browser } from './browser.mjs';
+import { start_fake_service } from './fake_service.mjs';
+import { harness_command, start_harness } from './harness.mjs';
+
+let data_dir;
+let service;
+let harness;
+let browser;
+let page;
+
+before(async () => {
+  data_dir = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'));
+  service = await start_fake_service();
+  // Every outside address points at the fake, so nothing leaves the machine.
+  const config = join(data_dir, 'harness-config.json');
+  await writeFile(
+    config,
+    JSON.stringify({
+      serverUrl: service.url,
+      dataDragonBase: service.url,
+      communityDragonBase: service.url,
+      opggMcpUrl: `${service.url}/mcp`,
+      liveClientBase: service.url,
+      updateManifestUrl: `${service.url}/updates/latest.json`,
+      leagueInstallDir: join(data_dir, 'no-league'),
+    }),
+  );
+  harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
+  browser = await open_browser(harness);
+  page = browser.page;
+  await page.goto(`${PAGE_ORIGIN}/`);
+});
+
+after(async () => {
+  await browser?.close();
+  await harness?.stop();
+  await service?.close();
+  if (data_dir) await rm(data_dir, { recursive: true, force: true });
+});
+
+const heading = (name) => page.getByRole('heading', { name });
+const button = (name) => page.getByRole('button', { name, exact: true });
+
+async function sign_out() {
+  await harness_command(harness, 'sign_out');
+  await page.reload();
+  await heading('Welcome to Tarnwick').waitFor();
+}
+
+test('signs in with Discord, asks for the Riot ID, then shows the tabs', { timeout: 60_000 }, async () => {
+  await heading('Welcome to Tarnwick').waitFor();
+  await button('Sign in with Discord').click();
+
+  await heading('Hi Ann').waitFor();
+  const field = page.getByPlaceholder('Name#TAG');
+  assert.equal(await button('Continue').isDisabled(), true);
+  await field.fill('Ann#EUW');
+  await button('Continue').click();
+
+  await button('Performance').waitFor();
+  for (const tab of ['Profile', 'Champ Select', 'Live Game', 'Champions', 'Tier List', 'Settings', 'About']) {
+    assert.equal(await button(tab).isVisible(), true, tab);
+  }
+  // The account's Riot ID became the identity without typing it again.
+  const settings = await wait_for(() => harness_command(harness, 'get_settings'), (s) => s.puuid === 'e2e-puuid');
+  assert.equal(settings.gameName, 'Ann');
+  assert.equal(service.state.account.riotId, 'Ann#EUW');
+
+  const state = await harness_command(harness, 'auth_state');
+  assert.equal(state.state, 'approved');
+  assert.equal(state.needsRiotId, false);
+});
+
+test('a rejected session drops back to the welcome card', { timeout: 60_000 }, async () => {
+  await button('Profile').waitFor();
+  service.state.riot_rejects = true;
+  // Any request with the session now gets 401; the back end tells the page.
+  await harness_command(harness, 'clear_cache');
+  await harness_command(harness, 'set_identity', { riotId: 'Ann#EUW', platform: 'euw1' }).catch(() => {});
+  await heading('Welcome to Tarnwick').waitFor();
+  service.state.riot_rejects = false;
+});
+
+test('a sign-in can be cancelled while the browser is away', { timeout: 60_000 }, async () => {
+  await sign_out();
+  service.state.hold_start = true;
+  await button('Sign in with Discord').click();
+  await page.getByText('Finish signing in with Discord in your browser…').waitFor();
+  await button('Cancel').click();
+  await button('Sign in with Discord').waitFor();
+  assert.equal(await page.getByRole('alert').count(), 0);
+  service.state.hold_start = false;
+  service.release_held();
+});
+
+for (const [status, title, check_again] of [
+  ['pending', 'Request sent', true],
+  ['denied', 'Request declined', false],
+  ['disabled', 'Account disabled', false],
+]) {
+  test(`a ${status} account shows its card`, { timeout: 60_000 }, async () => {
+    await sign_out();
+    service.state.account = { ...service.state.account, riotId: 'Ann#EUW', status };
+    await button('Sign in with Discord').click();
+    await heading(title).waitFor();
+    await page.getByText('· Ann#EUW').waitFor();
+    assert.equal(await button('Check again').count(), check_again ? 1 : 0);
+    assert.equal(await button('Sign out').isVisible(), true);
+  });
+}
+
+test('signing out from a card shows the welcome card again', { timeout: 60_000 }, async () => {
+  await button('Sign out').click();
+  await heading('Welcome to Tarnwick').waitFor();
+  assert.equal((await harness_command(harness, 'auth_state')).state, 'signed_out');
+});
+
+test('an unreachable service shows the offline bar over the stored session', { timeout: 60_000 }, async () => {
+  service.state.account = { ...service.state.account, status: 'approved' };
+  await button('Sign in with Discord').click();
+  await button('Profile').waitFor();
+  await service.close();
+  await page.reload();
+  await page.getByText("Can't reach the Tarnwick server. Showing saved data where available.").waitFor();
+  await button('Profile').waitFor();
+});
+
+async function wait_for(read, done, limit_ms = 10_000) {
+  const deadline = Date.now() + limit_ms;
+  for (;;) {
+    const value = await read();
+    if (done(value) || Date.now() > deadline) return value;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}

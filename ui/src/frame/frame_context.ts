@@ -1,0 +1,58 @@
+// What the frame hands every view: who is shown, the static data, the League
+// client's status, and the ways to open a player or a game.
+import { createContext, useContext } from 'react';
+
+import type { LcuStatus, PerfPlayer, Settings, StaticData } from '../api/types';
+
+// The player a view shows; label "Name#TAG".
+export interface PlayerTarget {
+  puuid: string;
+  platform: string;
+  label: string;
+}
+
+export interface GameTarget {
+  matchId: string;
+  platform: string;
+  puuid: string;
+}
+
+export interface OpenGame extends GameTarget {
+  postGame: boolean;
+}
+
+export interface FrameApi {
+  settings: Settings | null;
+  identity: PlayerTarget | null;
+  viewed: PlayerTarget | null;
+  staticData: StaticData | null;
+  client: LcuStatus;
+  game: OpenGame | null;
+  // Bumped by every player-data refresh so the Profile view loads afresh.
+  profileRound: number;
+  perfPlayer: PerfPlayer | null;
+  tierChampion: string | null;
+  openPlayer: (riotId: string) => void;
+  openGame: (target: GameTarget, postGame: boolean) => void;
+  backFromGame: () => void;
+  adoptSettings: (settings: Settings) => void;
+  setPerfPlayer: (player: PerfPlayer | null) => void;
+  setTierChampion: (champion: string | null) => void;
+}
+
+export const FrameContext = createContext<FrameApi | null>(null);
+
+export function useFrame(): FrameApi {
+  const frame = useContext(FrameContext);
+  if (!frame) throw new Error('useFrame is used outside the application body');
+  return frame;
+}
+
+export function identity_target(settings: Settings | null): PlayerTarget | null {
+  if (!settings?.puuid) return null;
+  return { puuid: settings.puuid, platform: settings.platform, label: `${settings.gameName}#${settings.tagLine}` };
+}
+
+export function same_player(a: PlayerTarget | null, b: PlayerTarget | null): boolean {
+  return a !== null && b !== null && a.puuid === b.puuid && a.platform === b.platform;
+}

@@ -1,0 +1,76 @@
+import { useEffect, useState } from 'react';
+
+import { api } from '../api/commands';
+import type { AuthState, PendingUpdate } from '../api/types';
+import { AppBody } from './app_body';
+import { OfflineBar, UpdateBar } from './bars';
+import { AccountStatusCard, RiotIdCard, WelcomeCard } from './gate_cards';
+import { useEvent } from './use_event';
+
+const SIGNED_OUT: AuthState = { state: 'signed_out', account: null, needsRiotId: false, offline: false };
+
+// Decides what the user may see: nothing until the first answer, then the
+// welcome, Riot ID or account-status card, or the application body. The
+// service-offline and update bars sit above whichever shows.
+export function SignInGate() {
+  const [auth, setAuth] = useState<AuthState | null>(null);
+  const [offline, setOffline] = useState(false);
+  const [update, setUpdate] = useState<PendingUpdate | null>(null);
+  const [update_hidden, setUpdateHidden] = useState(false);
+
+  const adopt = (state: AuthState) => {
+    setAuth(state);
+    setOffline(state.offline);
+  };
+  const ask = () => {
+    api.authState().then(adopt, () => {
+      // The service's reachability comes as the answer's offline field; a
+      // failed call leaves the page as it is.
+    });
+  };
+
+  useEffect(() => {
+    ask();
+    api.pendingUpdate().then(
+      (pending) => pending && setUpdate(pending),
+      () => {},
+    );
+  }, []);
+
+  useEvent('server-status', (payload) => setOffline(payload.offline));
+  useEvent('auth-required', () => adopt(SIGNED_OUT));
+  useEvent('account-status', () => ask());
+  useEvent('update-available', (payload) => setUpdate(payload));
+
+  return (
+    <>
+      {offline && <OfflineBar />}
+      {update && !update_hidden && <UpdateBar update={update} onLater={() => setUpdateHidden(true)} />}
+      <GateContent auth={auth} onState={adopt} />
+    </>
+  );
+}
+
+function GateContent({ auth, onState }: { auth: AuthState | null; onState: (state: AuthState) => void }) {
+  if (auth === null) return null;
+  if (auth.state === 'signed_out') {
+    return (
+      <div className="gate">
+        <WelcomeCard onState={onState} />
+      </div>
+    );
+  }
+  if (auth.needsRiotId) {
+    return (
+      <div className="gate">
+        <RiotIdCard state={auth} onState={onState} />
+      </div>
+    );
+  }
+  if (auth.state === 'approved') return <AppBody account={auth.account} />;
+  return (
+    <div className="gate">
+      <AccountStatusCard state={auth} onState={onState} />
+    </div>
+  );
+}
