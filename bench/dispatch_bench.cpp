@@ -25,12 +25,13 @@ BENCHMARK(dispatch_inline);
 
 void dispatch_task(benchmark::State& state) {
   testing::TestApp app;
-  // Any task command without required arguments shows the spawn-and-answer cost.
+  // With no release held, install_update answers at once: the figure is the
+  // spawn-and-answer cost of a task command, with no I/O in it.
   const CommandRow* row = nullptr;
   for (const auto& r : command_table())
-    if (r.mode == RunMode::Task && r.args.empty()) row = &r;
-  if (!row) {
-    state.SkipWithError("no task command without arguments in the table yet");
+    if (r.name == "install_update") row = &r;
+  if (!row || row->mode != RunMode::Task) {
+    state.SkipWithError("install_update is no task command");
     return;
   }
   for (auto _ : state) {

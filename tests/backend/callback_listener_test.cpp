@@ -172,8 +172,17 @@ TEST(CallbackListener, ASilentConnectionGets404AfterTheLimitAndTheNextIsServed) 
   Listening l(300ms);
   const auto port = l.port();
   const auto start = std::chrono::steady_clock::now();
-  auto silent = std::async(std::launch::async, [port] { return exchange(port, {}); });
-  std::this_thread::sleep_for(50ms);
+  // Connected here, before the browser starts, so it is first in the queue
+  // even when the machine is slow.
+  boost::asio::io_context io;
+  tcp::socket silent_socket(io);
+  silent_socket.connect({boost::asio::ip::make_address_v4("127.0.0.1"), port});
+  auto silent = std::async(std::launch::async, [&silent_socket] {
+    std::string answer;
+    boost::system::error_code ec;
+    boost::asio::read(silent_socket, boost::asio::dynamic_buffer(answer), ec);
+    return answer;
+  });
   auto browser = std::async(std::launch::async, [port] { return exchange(port, {get("/callback?code=" + kCode)}); });
   EXPECT_EQ(silent.get(), not_found_answer());
   EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);

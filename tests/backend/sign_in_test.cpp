@@ -2,9 +2,14 @@
 // browser's way back to the callback, the exchange, and what is kept.
 #include <gtest/gtest.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/json.hpp>
 
 #include <future>
+#include <thread>
 
 #include "auth/callback_listener.hpp"
 #include "auth/session_store.hpp"
@@ -184,6 +189,46 @@ TEST(SignIn, CancelWakesEveryWaitingSignInAndNothingLater) {
   auto answer = third.get();
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(bj::parse(*answer).at("state").as_string(), "approved");
+}
+
+TEST(SignIn, ACancelDropsTheConnectionBeingServedWithoutAnAnswer) {
+  SignInFixture f(false);
+  auto signing = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
+  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return f.state().sign_in_cancel.waiting() == 1; }));
+
+  // A browser that has sent only part of its request head: the listener
+  // keeps reading (for up to 10 s) when the cancel comes.
+  namespace asio = boost::asio;
+  asio::io_context io;
+  asio::ip::tcp::socket browser(io);
+  browser.connect({asio::ip::make_address_v4("127.0.0.1"), f.announced_port()});
+  asio::write(browser, asio::buffer(std::string("GET /callback?code=")));
+  std::this_thread::sleep_for(100ms);  // let the listener take the connection
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(f.app.call("cancel_sign_in"), Reply(std::string("null")));
+  EXPECT_EQ(signing.get().error(), "CANCELLED");
+  std::string answer;
+  boost::system::error_code ec;
+  asio::read(browser, asio::dynamic_buffer(answer), ec);
+  EXPECT_EQ(answer, "");  // closed, neither the page nor the 404
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_FALSE(port_open(f.announced_port()));
+}
+
+TEST(SignIn, ACancelDuringTheExchangeChangesNothing) {
+  SignInFixture f;
+  auto reply = test::Reply::json(R"({"status":"approved","session":"ss","account":)" + kAccountJson + "}");
+  reply.delay = 500ms;
+  f.service.server().on("POST", "/auth/exchange", reply);
+  auto signing = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
+  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return !f.service.requests_to("/auth/exchange").empty(); }));
+  EXPECT_EQ(f.app.call("cancel_sign_in"), Reply(std::string("null")));
+  auto answer = signing.get();
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(bj::parse(*answer).at("state").as_string(), "approved");
+  EXPECT_EQ(f.bearer(), "ss");
+  EXPECT_EQ(load_session(*f.credentials)->token, "ss");
 }
 
 TEST(SignIn, TimesOutAfterItsLimit) {

@@ -1,4 +1,5 @@
 #include "vexa/game_score.hpp"
+#include "vexa/score_list.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,20 +7,6 @@
 
 namespace tarnwick {
 namespace {
-
-// Running sum and count of one list of scores, summed in the order appended.
-struct ScoreList {
-  double sum = 0;
-  std::size_t count = 0;
-  void add(double score) {
-    sum += score;
-    ++count;
-  }
-  std::optional<double> mean() const {
-    if (count == 0) return std::nullopt;
-    return sum / static_cast<double>(count);
-  }
-};
 
 // Per-row means; equal values give exactly that value (see mean_of), so a
 // player level with five equal enemies scores exactly 50.

@@ -5,19 +5,11 @@
 #include <limits>
 
 #include "vexa/game_score.hpp"
+#include "vexa/score_list.hpp"
 #include "vexa/tilt.hpp"
 
 namespace tarnwick {
 namespace {
-
-struct ScoreList {
-  double sum = 0;
-  std::size_t count = 0;
-  void add(double score) {
-    sum += score;
-    ++count;
-  }
-};
 
 double rate(std::size_t count, std::size_t n) { return static_cast<double>(count) / static_cast<double>(n); }
 

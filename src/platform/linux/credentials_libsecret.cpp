@@ -2,6 +2,8 @@
 
 #include <libsecret/secret.h>
 
+#include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -68,7 +70,13 @@ class LibsecretCredentialStore final : public CredentialStore {
       run_only_->remove(target);
       return {};
     }
-    if (keyring_unavailable(error.get())) return run_only_->write(target, user, secret);
+    if (keyring_unavailable(error.get())) {
+      // Signing in still works; the user is told once why it will not last.
+      if (!told_run_only_.exchange(true))
+        std::fprintf(stderr, "No system keyring (%s): the session is kept until Tarnwick closes.\n",
+                     error_text(error.get()).c_str());
+      return run_only_->write(target, user, secret);
+    }
     return fail(error_text(error.get()));
   }
 
@@ -82,6 +90,7 @@ class LibsecretCredentialStore final : public CredentialStore {
 
  private:
   std::shared_ptr<CredentialStore> run_only_ = make_run_only_credential_store();
+  std::atomic<bool> told_run_only_{false};
 };
 
 }  // namespace

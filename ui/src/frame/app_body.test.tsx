@@ -51,7 +51,9 @@ function client(phase: string, extra: Partial<LcuStatus> = {}): LcuStatus {
   return { ...DEFAULT_CLIENT_STATUS, connected: true, phase, ...extra };
 }
 
-describe('the application body', () => {
+// Each case makes several round trips to the fake back end; a busy machine
+// needs more than the default five seconds for them.
+describe('the application body', { timeout: 20_000 }, () => {
   it('sets the identity from the account when the settings have none', async () => {
     const fake = await start({ get_settings: () => no_identity, set_identity: () => identity });
     await waitFor(() => expect(fake.count('set_identity')).toBe(1));

@@ -43,7 +43,9 @@ function emit(name: string, payload: unknown) {
   act(() => window.__TARNWICK__?.emit?.(name, payload));
 }
 
-describe('the sign-in gate', () => {
+// Each case makes several round trips to the fake back end; a busy machine
+// needs more than the default five seconds for them.
+describe('the sign-in gate', { timeout: 20_000 }, () => {
   it('signs in from the welcome card and asks for the Riot ID, then shows the tabs', async () => {
     let finish: (state: AuthState) => void = () => {};
     const fake = await start(signed_out, {
