@@ -1,6 +1,7 @@
 // Tarnwick's entry: the self-test switches, else the normal start.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,14 @@ using namespace tarnwick;
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   Config config;
+  // The League client's root certificate is not ours to ship: the user puts
+  // the client's PEM next to the program's data, and until then every
+  // League-client request fails closed.
+  if (auto folders = resolve_data_folders(config); folders && config.leagueRootCertFile.empty()) {
+    std::error_code ec;
+    if (auto pem = folders->data / "riotgames.pem"; std::filesystem::is_regular_file(pem, ec))
+      config.leagueRootCertFile = pem.string();
+  }
   if (auto selftest = parse_selftest_switch(args)) {
     run_selftest_mode(*selftest, config);
     return 0;

@@ -49,12 +49,15 @@ struct WebViewConfig {
 
 // The page's policy. Nonces and hash sources are added per HTML response by
 // the resolver; base-uri and form-action close two holes default-src leaves.
+// frame-src 'none': the page has no frames, so every document of its origin
+// is a top frame. The command channel relies on that: a custom-scheme
+// request does not say which frame sent it, only its origin.
 inline constexpr std::string_view content_security_policy =
     "default-src 'self'; "
     "img-src 'self' ddimg: http://ddimg.localhost https://cdn.discordapp.com; "
     "style-src 'self' 'unsafe-inline'; "
     "connect-src ipc: http://ipc.localhost; "
-    "base-uri 'none'; form-action 'none'";
+    "base-uri 'none'; form-action 'none'; frame-src 'none'";
 
 // Window operations the page may ask the host for (its own title bar) beside
 // the application's commands. Everything else of the shell stays closed.

@@ -21,7 +21,7 @@ struct Config {
   std::string communityDragonBase = "https://raw.communitydragon.org";
   std::string opggMcpUrl = "https://mcp-api.op.gg/mcp";
   std::string liveClientBase = "https://127.0.0.1:2999";
-  std::string leagueRootCertFile;  // PEM of the League client's root; empty: the bundled copy
+  std::string leagueRootCertFile;  // PEM of the League client's root; the program defaults it to riotgames.pem in the data folder
   std::string leagueInstallDir;    // empty: discover it
   std::string officialSitePrefix = "https://www.leagueoflegends.com/";
   std::string updateManifestUrl = "https://api.tarnwick.gg/updates/latest.json";

@@ -73,7 +73,7 @@ Task<Result<bj::value>> lcu_request(const LcuLink& link, std::string method, std
   if (!is_safe_lcu_path(path)) co_return fail(lcu_failure("invalid request path"));
   // Without the client's root the answer could come from anyone: fail closed.
   if (link.root_cert_file().empty())
-    co_return fail(lcu_failure("no root certificate is configured for the League client"));
+    co_return fail(lcu_failure("no root certificate for the League client (riotgames.pem in the data folder)"));
 
   net::HttpRequest request;
   request.method = std::move(method);

@@ -6,7 +6,9 @@
 #include "app/app_state.hpp"
 #include "json/json.hpp"
 #include "lcu/lcu_events.hpp"
+#include "peers/fake_ddragon.hpp"
 #include "support/lcu_fixture.hpp"
+#include "support/service_fixture.hpp"
 
 namespace tarnwick {
 namespace {
@@ -28,11 +30,22 @@ Config app_config(const TestCertificates& certs, const TempDir& install, const F
 class LcuCommandsTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (app) testing::quiesce_lcu(client, install.path(), *app->state()->lcu, sessions);
+    if (app) testing::quiesce_lcu(client, league_dir, *app->state()->lcu, sessions);
+  }
+
+  // Set-up runs; the supervisor finds the client, which goes live.
+  void start_connected(const Config& config) {
+    client.write_lockfile(league_dir);
+    app = std::make_unique<TestApp>(config);
+    auto session = client.wait_for_session();
+    ASSERT_NE(session, nullptr);
+    sessions.push_back(session);
+    ASSERT_TRUE(eventually([&] { return app->state()->lcu->connection().has_value(); }));
   }
 
   TestCertificates certs;
   TempDir install;
+  std::filesystem::path league_dir = install.path();
   FakeLeagueClient client{certs};
   FakeLiveGame game{certs};
   std::unique_ptr<TestApp> app;
@@ -57,6 +70,53 @@ TEST_F(LcuCommandsTest, SetUpFollowsTheClientAndLcuStatusAnswersItsState) {
   EXPECT_EQ(json::read_strict(events.back().payload).value().at("phase"), "ChampSelect");
 }
 
+TEST_F(LcuCommandsTest, AClientInAFolderMadeAfterStartIsFound) {
+  client.json("GET", "/lol-gameflow/v1/gameflow-phase", R"("Lobby")");
+  league_dir = install.path() / "League of Legends";
+  Config config = app_config(certs, install, game);
+  config.leagueInstallDir = league_dir.string();
+  app = std::make_unique<TestApp>(config);  // nothing to watch yet
+  std::filesystem::create_directory(league_dir);
+  client.write_lockfile(league_dir);
+  auto session = client.wait_for_session();
+  ASSERT_NE(session, nullptr);
+  sessions.push_back(session);
+  EXPECT_TRUE(eventually([&] { return app->call("lcu_status")->starts_with(R"({"connected":true,"phase":"Lobby")"); }));
+}
+
+TEST_F(LcuCommandsTest, SpellsAreCheckedAgainstTheStaticDataThenSetInTheClient) {
+  test::FakeDataDragon ddragon;
+  ddragon.versions(R"(["14.23.1"])");
+  ddragon.data_files("14.23.1");
+  client.json("GET", "/lol-gameflow/v1/gameflow-phase", R"("ChampSelect")");
+  client.json("GET", "/lol-champ-select/v1/session",
+              R"({"localPlayerCellId":3,"myTeam":[{"cellId":3,"spell1Id":4,"spell2Id":14}]})");
+  client.json("PATCH", "/lol-champ-select/v1/session/my-selection", "", 204);
+  Config config = app_config(certs, install, game);
+  config.dataDragonBase = ddragon.base_url();
+  ASSERT_NO_FATAL_FAILURE(start_connected(config));
+  // Let the replay and the identity hand-over (which finds no player) finish.
+  auto asked = [&](std::string_view path) {
+    return std::ranges::any_of(client.rest_requests(), [&](const auto& r) { return r.target == path; });
+  };
+  ASSERT_TRUE(eventually([&] { return asked("/lol-lobby/v2/lobby") && asked("/lol-summoner/v1/current-summoner"); }));
+  client.clear_requests();
+
+  // Teleport (12) is not in this version's spells: refused before the client is asked.
+  EXPECT_EQ(app->call("apply_champ_select_spells", {{"spells", {14, 12}}}).error(), "Unknown summoner spells.");
+  EXPECT_TRUE(client.rest_requests().empty());
+
+  // Flash stays first, where the player holds it.
+  auto answer = app->call("apply_champ_select_spells", {{"spells", {14, 4}}});
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(*answer, "[4,14]");
+  std::vector<std::string> sent;
+  for (const auto& r : client.rest_requests()) sent.push_back(r.method + " " + r.target + " " + r.body);
+  EXPECT_EQ(sent, (std::vector<std::string>{"GET /lol-gameflow/v1/gameflow-phase ", "GET /lol-champ-select/v1/session ",
+                                            R"(PATCH /lol-champ-select/v1/session/my-selection {"spell1Id":4,"spell2Id":14})",
+                                            "GET /lol-champ-select/v1/session "}));
+}
+
 TEST_F(LcuCommandsTest, SpellsNeedExactlyTwoIdsAndTheStaticData) {
   Config config = app_config(certs, install, game);
   config.dataDragonBase = "http://127.0.0.1:1";  // nothing listens: no static data
@@ -76,6 +136,34 @@ TEST_F(LcuCommandsTest, LiveStatsReadTheConfiguredGame) {
   EXPECT_TRUE(answer->starts_with(R"({"gameTime":912.25,"gameMode":"CLASSIC","myRiotId":"Me#1234")")) << *answer;
   game.answer(Reply::json("{}", 503));
   EXPECT_EQ(app->call("get_live_stats").error(), "Game data not ready");
+}
+
+// Each new connection hands the client's player over as the identity.
+TEST(LcuIdentityHandOver, ANewConnectionAdoptsTheClientsPlayer) {
+  TestCertificates certs;
+  TempDir install;
+  FakeLeagueClient client{certs};
+  client.json("GET", "/lol-gameflow/v1/gameflow-phase", R"("None")");
+  client.json("GET", "/lol-summoner/v1/current-summoner", R"({"gameName":"Client","tagLine":"NA1","puuid":"lcu-p"})");
+  client.json("GET", "/riotclient/region-locale", R"({"region":"NA","locale":"en_US"})");
+  std::vector<std::shared_ptr<test::PeerWebSocket>> sessions;
+  testing::ServiceFixture f(true, [&](test::FakeService& service, Config& config) {
+    service.account("americas", "Client", "NA1", "puuid-c");
+    config.leagueRootCertFile = certs.root_file().string();
+    config.leagueInstallDir = install.path().string();
+  });
+  struct Quiesce {
+    std::function<void()> run;
+    ~Quiesce() { run(); }
+  } quiesce{[&] { testing::quiesce_lcu(client, install.path(), *f.state().lcu, sessions); }};
+
+  // Written once the session token is in place, so the lookup can be made.
+  client.write_lockfile(install.path());
+  ASSERT_TRUE(eventually([&] { return !f.events("settings-changed").empty(); }));
+  auto settings = f.state().settings.copy();
+  EXPECT_EQ(settings.gameName, "Client");
+  EXPECT_EQ(settings.platform, "na1");
+  EXPECT_EQ(settings.puuid, "puuid-c");
 }
 
 }  // namespace

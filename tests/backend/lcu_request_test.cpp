@@ -65,6 +65,10 @@ TEST_F(LcuRequestTest, AnswersAndErrorTextsByStatus) {
       {Reply::text("Internal failure", 500), fail("League client error 500: Internal failure")},
       {Reply::text("", 403), fail("League client error 403: ")},
       {Reply::json(R"({"message":5})", 400), fail(R"(League client error 400: {"message":5})")},
+      // Error texts are decoded by their charset; bad UTF-8 bytes become U+FFFD.
+      {Reply{500, {{"Content-Type", "text/plain; charset=ISO-8859-1"}}, "Gr\xFC\xDF"},
+       fail("League client error 500: Gr\xC3\xBC\xC3\x9F")},
+      {Reply::text("a\xFF" "b", 502), fail("League client error 502: a\xEF\xBF\xBD" "b")},
   };
   for (const auto& c : cases) {
     client.on("GET", "/case", c.reply);
@@ -112,7 +116,7 @@ TEST_F(LcuRequestTest, FailsClosedWithoutTheClientsRoot) {
   Config no_root;
   auto unconfigured = make_link(runtime, no_root, &client);
   EXPECT_EQ(request(*unconfigured, "GET", "/x").error(),
-            "League client: no root certificate is configured for the League client");
+            "League client: no root certificate for the League client (riotgames.pem in the data folder)");
   EXPECT_TRUE(client.rest_requests().empty());
 }
 
@@ -121,6 +125,15 @@ TEST_F(LcuRequestTest, TransportFailuresUseTheLeagueClientForm) {
   auto answer = request(*link, "GET", "/dropped");
   ASSERT_FALSE(answer);
   EXPECT_TRUE(answer.error().starts_with("League client: ")) << answer.error();
+}
+
+TEST_F(LcuRequestTest, ABodyCutOffIsAnErrorNotNull) {
+  test::FaultyLeagueClient faulty(certs);
+  link->set_connection(parse_lockfile(faulty.lockfile_text()));
+  auto answer = request(*link, "GET", "/lol-perks/v1/currentpage");
+  ASSERT_FALSE(answer) << json::write(*answer);
+  EXPECT_TRUE(answer.error().starts_with("League client: ")) << answer.error();
+  EXPECT_GE(faulty.rest_answers(), 1);
 }
 
 TEST_F(LcuRequestTest, CurrentSummonerReadsNameAndPlatform) {

@@ -7,6 +7,7 @@
 #include <boost/asio/strand.hpp>
 
 #include <atomic>
+#include <optional>
 
 #include "json/json.hpp"
 #include "lcu/lcu_events.hpp"
@@ -83,6 +84,7 @@ class LcuSessionTest : public ::testing::Test {
   LcuTiming timing;
   std::atomic<int> connects = 0;
   std::vector<std::shared_ptr<PeerWebSocket>> sessions;
+  std::optional<test::FaultyLeagueClient> faulty;  // gone only after TearDown has quieted the supervisor
 };
 
 TEST_F(LcuSessionTest, SubscribesToThreeTopicsGoesLiveAndReplays) {
@@ -213,6 +215,35 @@ TEST_F(LcuSessionTest, ReconnectsAfterTheEventSocketDrops) {
   ASSERT_TRUE(eventually([&] { return connects == 2 && link->connection().has_value(); }));
   auto s = statuses();
   EXPECT_EQ(std::ranges::count(s, kLive), 2);
+}
+
+TEST_F(LcuSessionTest, AHalfOpenEventSocketEndsTheSessionAndTheClientIsFoundAgain) {
+  timing.idle_timeout = 300ms;
+  faulty.emplace(certs);
+  faulty->write_lockfile(install.path());
+  start();
+  ASSERT_TRUE(saw_status(kLive));
+  // The peer answers no ping: the session ends, the state goes back to its
+  // default, and the same lockfile is tried again.
+  ASSERT_TRUE(saw_status(kDefault));
+  EXPECT_TRUE(eventually([&] { return faulty->accepted() >= 2; }));
+  auto s = statuses();
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_EQ(s[0], kLive);
+  EXPECT_EQ(s[1], kDefault);  // the replay's cut-off answers changed nothing
+}
+
+TEST_F(LcuSessionTest, TriesAgainAfterTheConnectAttemptsRunOut) {
+  timing.idle_timeout = 300ms;
+  faulty.emplace(certs, /*refuse_upgrades=*/timing.connect_attempts);
+  faulty->write_lockfile(install.path());
+  start();
+  ASSERT_TRUE(saw_status(kLive));
+  EXPECT_EQ(faulty->refused(), timing.connect_attempts);
+  auto s = statuses();
+  ASSERT_GE(s.size(), 2u);
+  EXPECT_EQ(s[0], kDefault);  // the first session never went live
+  EXPECT_EQ(s[1], kLive);
 }
 
 TEST_F(LcuSessionTest, FollowsTheLockfileToANewClient) {

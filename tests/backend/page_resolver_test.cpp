@@ -84,7 +84,7 @@ TEST(PageResolver, EntryDocumentCarriesThePolicyWithAFreshStyleNonceAndTheInline
             std::string::npos)
       << *first.csp;
   for (const char* kept : {"default-src 'self'", "style-src 'self' 'unsafe-inline' 'nonce-", "connect-src ipc: http://ipc.localhost",
-                           "base-uri 'none'", "form-action 'none'", "https://cdn.discordapp.com"}) {
+                           "base-uri 'none'", "form-action 'none'", "frame-src 'none'", "https://cdn.discordapp.com"}) {
     EXPECT_NE(first.csp->find(kept), std::string::npos) << kept;
   }
 

@@ -250,10 +250,13 @@ TEST(SelfTestProgram, BothSwitchesWriteTheirDefaultReportsAndExitZero) {
   EXPECT_EQ(fs::read_file(dir.path() / "lcu-selftest.txt").value(),
             "FAIL: lockfile not found (is the League client running?)");
   EXPECT_EQ(std::system((run_in_dir + " --opgg-selftest").c_str()), 0);
-  auto opgg = fs::read_file(dir.path() / "opgg-selftest.txt").value();
-  EXPECT_EQ(std::ranges::count(opgg, '\n'), 4);
-  EXPECT_TRUE(opgg.starts_with("Ahri mid ranked: FAIL ")) << opgg;
-  EXPECT_FALSE(opgg.ends_with("\n"));
+  // This build has no op.gg client yet: every request reports that.
+  EXPECT_EQ(fs::read_file(dir.path() / "opgg-selftest.txt").value(),
+            "Ahri mid ranked: FAIL the op.gg client is not part of this build yet\n"
+            "MonkeyKing jungle ranked: FAIL the op.gg client is not part of this build yet\n"
+            "Kaisa adc aram: FAIL the op.gg client is not part of this build yet\n"
+            "MissFortune adc flex: FAIL the op.gg client is not part of this build yet\n"
+            "lane meta: FAIL the op.gg client is not part of this build yet");
 }
 
 class ScriptedOpgg final : public OpggSelftestSource {

@@ -52,6 +52,32 @@ class FakeLeagueClient {
   std::string password_;
 };
 
+// A League client that fails below the protocol, for what the fake above
+// cannot show. Every REST answer promises a longer body than it sends and
+// hangs up. The first `refuse_upgrades` upgrades of the event socket get 403;
+// later ones are accepted, read the subscriptions and then fall silent, with
+// the connection left open and pings unanswered (a half-open peer).
+class FaultyLeagueClient {
+ public:
+  explicit FaultyLeagueClient(const TestCertificates& certs, int refuse_upgrades = 0);
+  ~FaultyLeagueClient();
+  FaultyLeagueClient(const FaultyLeagueClient&) = delete;
+  FaultyLeagueClient& operator=(const FaultyLeagueClient&) = delete;
+
+  unsigned short port() const;
+  std::string lockfile_text() const;
+  void write_lockfile(const std::filesystem::path& install_dir) const;
+
+  int refused() const;
+  int accepted() const;
+  int rest_answers() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
 // The running game's Live Client Data API: HTTPS with the test root.
 class FakeLiveGame {
  public:

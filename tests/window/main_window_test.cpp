@@ -103,11 +103,12 @@ TEST_F(WindowTest, RefusesCallsWithoutTheKeyOrFromAnotherView) {
 
 TEST_F(WindowTest, DeliversEventsWithTheirPayloadsIntact) {
   events_->emit("window-active", "false");
-  ASSERT_TRUE(run_until([&] { return eval("return window.receivedEvents.length;") == "2"; }));
+  events_->emit("account-status", "\"pend\xffing\"");  // a stray byte is no reason to lose the event
+  ASSERT_TRUE(run_until([&] { return eval("return window.receivedEvents.length;") == "3"; }));
   // The event sent before the page had loaded comes first, byte for byte.
   auto received = boost::json::parse(eval("return window.receivedEvents;"));
-  const boost::json::value expected =
-      boost::json::parse(R"([["lcu-status",{"text":"</script>'\"\\ \u2028 ü"}],["window-active",false]])");
+  const boost::json::value expected = boost::json::parse(
+      R"([["lcu-status",{"text":"</script>'\"\\ \u2028 ü"}],["window-active",false],["account-status","pend\ufffding"]])");
   EXPECT_EQ(received, expected);
 }
 
@@ -119,6 +120,13 @@ TEST_F(WindowTest, PageRunsUnderItsPolicyAndStaysOnItsOrigin) {
                  "return [window.inlineScriptRan === true, window.injected === true,"
                  " getComputedStyle(document.body).backgroundColor, document.querySelector('style').nonce.length];"),
             R"x([true,false,"rgb(16, 26, 43)",32])x");
+
+  // A frame of the page's own origin would pass the channel's origin check
+  // and could read the key from its parent: none is ever loaded.
+  EXPECT_EQ(eval("const f = document.createElement('iframe'); f.src = '/index.html';"
+                 "await new Promise(r => { f.onload = r; setTimeout(r, 3000); document.body.appendChild(f); });"
+                 "try { return f.contentWindow.receivedEvents === undefined; } catch { return true; }"),
+            "true");
 
   EXPECT_EQ(eval("const opened = window.open('https://example.com/');"
                  "location.href = 'https://example.com/';"
@@ -136,6 +144,10 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeAndKeepsItsMinimum) {
   })) << width << "x" << height;
   EXPECT_STREQ(gtk_window_get_title(w), "Tarnwick");
   EXPECT_FALSE(gtk_window_get_decorated(w));
+#ifdef NDEBUG
+  // Release builds offer no inspector.
+  EXPECT_FALSE(webkit_settings_get_enable_developer_extras(webkit_web_view_get_settings(window_->view())));
+#endif
 
   gtk_window_resize(w, 200, 200);
   run_for(std::chrono::milliseconds(300));

@@ -30,6 +30,10 @@ struct Found {
   int x, y, width, height;
 };
 
+// Windows come and go while the probe looks (GTK and WebKit map and unmap
+// helper windows): an X error about one of them is not the probe's failure.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 std::optional<Found> find_window(Display* display) {
   Window root = DefaultRootWindow(display), parent, *children = nullptr;
   unsigned count = 0;
@@ -104,6 +108,7 @@ long long now_ns() {
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--close") {
     gtk_init(nullptr, nullptr);
+    XSetErrorHandler(ignore_x_error);
     return close_window(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
   }
   if (argc < 3) {
@@ -113,6 +118,7 @@ int main(int argc, char** argv) {
   const long long start = argc > 3 ? std::atoll(argv[3]) : now_ns();
   const long long deadline = now_ns() + std::atoll(argv[2]) * 1'000'000'000LL;
   gtk_init(nullptr, nullptr);
+  XSetErrorHandler(ignore_x_error);
   Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
   GdkWindow* root = gdk_get_default_root_window();
 

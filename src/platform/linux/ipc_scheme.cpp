@@ -1,6 +1,8 @@
 // ipc://localhost/{command}: the page's command channel. The request is
 // checked (key, origin, own web view) before anything is read or dispatched;
 // the answer is finished on the main thread whichever thread resolves it.
+// WebKit does not say which frame sent a scheme request; the page's policy
+// (frame-src 'none') leaves it none but the top frame.
 #include <array>
 #include <memory>
 #include <string>

@@ -54,11 +54,19 @@ GObjectHolder<WebKitUserContentManager> make_content(const PageHost& host) {
   return content;
 }
 
+// A GVariant string must be valid UTF-8 (else it is refused and the event
+// would carry nothing); stray bytes become U+FFFD, which keeps JSON valid.
+GVariant* utf8_string(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return g_variant_new_string(text.c_str());
+  GCharsHolder valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  return g_variant_new_string(valid.get());
+}
+
 void deliver_event(WebKitWebView* view, const std::string& name, const std::string& payload) {
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&args, "{sv}", "name", g_variant_new_string(name.c_str()));
-  g_variant_builder_add(&args, "{sv}", "payload", g_variant_new_string(payload.c_str()));
+  g_variant_builder_add(&args, "{sv}", "name", utf8_string(name));
+  g_variant_builder_add(&args, "{sv}", "payload", utf8_string(payload));
   const std::string body(page::emit_function_body);
   webkit_web_view_call_async_javascript_function(view, body.c_str(), static_cast<gssize>(body.size()),
                                                  g_variant_builder_end(&args), nullptr, nullptr, nullptr, nullptr,

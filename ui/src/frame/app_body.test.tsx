@@ -11,7 +11,7 @@ const no_identity: Settings = { gameName: null, tagLine: null, platform: 'euw1',
 const identity: Settings = { ...no_identity, gameName: 'Ann', tagLine: 'EUW', puuid: 'p-ann' };
 
 // A busy machine can take more than a second for a round trip.
-configure({ asyncUtilTimeout: 5000 });
+configure({ asyncUtilTimeout: 15_000 });
 
 let ipc: FakeIpc | null = null;
 

@@ -11,8 +11,9 @@ const needs_riot_id: AuthState = { state: 'approved', account, needsRiotId: true
 const approved: AuthState = { state: 'approved', account: { ...account, riotId: 'Ann#EUW' }, needsRiotId: false, offline: false };
 const settings = { gameName: 'Ann', tagLine: 'EUW', platform: 'euw1', puuid: 'p-ann', serverUrl: 'http://127.0.0.1:1' };
 
-// A busy machine can take more than a second for a round trip.
-configure({ asyncUtilTimeout: 5000 });
+// A busy machine can take seconds for a round trip; a healthy one answers at
+// once, so the generous limit costs nothing when the tests pass.
+configure({ asyncUtilTimeout: 15_000 });
 
 let ipc: FakeIpc | null = null;
 
@@ -54,6 +55,8 @@ describe('the sign-in gate', { timeout: 20_000 }, () => {
     });
     fireEvent.click(await screen.findByRole('button', { name: 'Sign in with Discord' }));
     expect(await screen.findByText('Finish signing in with Discord in your browser…')).toBeTruthy();
+    // The card shows at the click; the call may still be on its way.
+    await waitFor(() => expect(fake.count('sign_in')).toBe(1));
     act(() => finish(needs_riot_id));
 
     expect(await screen.findByRole('heading', { name: 'Hi Ann' })).toBeTruthy();
@@ -79,6 +82,7 @@ describe('the sign-in gate', { timeout: 20_000 }, () => {
       },
     });
     fireEvent.click(await screen.findByRole('button', { name: 'Sign in with Discord' }));
+    await waitFor(() => expect(fake.count('sign_in')).toBe(1));
     fireEvent.click(await screen.findByRole('button', { name: 'Cancel' }));
     await screen.findByRole('button', { name: 'Sign in with Discord' });
     expect(fake.count('cancel_sign_in')).toBe(1);
