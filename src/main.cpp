@@ -12,6 +12,7 @@
 #include "app/run_app.hpp"
 #include "app/setup.hpp"
 #include "ddragon/ddimg_scheme.hpp"
+#include "fs/files.hpp"
 #include "page/program_page.hpp"
 #include "platform/linux/credentials_libsecret.hpp"
 #include "platform/linux/desktop_app.hpp"
@@ -26,10 +27,19 @@ int main(int argc, char** argv) {
   // The League client's root certificate is not ours to ship: the user puts
   // the client's PEM next to the program's data, and until then every
   // League-client request fails closed.
+  // A file that holds no certificate is reported and left out rather than
+  // stopping the program at start.
   if (auto folders = resolve_data_folders(config); folders && config.leagueRootCertFile.empty()) {
+    const auto pem = folders->data / "riotgames.pem";
     std::error_code ec;
-    if (auto pem = folders->data / "riotgames.pem"; std::filesystem::is_regular_file(pem, ec))
-      config.leagueRootCertFile = pem.string();
+    if (std::filesystem::is_regular_file(pem, ec)) {
+      auto text = fs::read_file(pem);
+      if (text && text->find("-----BEGIN CERTIFICATE-----") != std::string::npos)
+        config.leagueRootCertFile = pem.string();
+      else
+        std::fprintf(stderr, "%s holds no PEM certificate: League-client requests fail until it does.\n",
+                     pem.c_str());
+    }
   }
   if (auto selftest = parse_selftest_switch(args)) {
     run_selftest_mode(*selftest, config);
