@@ -106,7 +106,8 @@ Task<Result<AuthState>> run_sign_in(SignInContext context) {
   request.body = exchange_body(*outcome, key.verifier);
   request.timeout = kExchangeTimeout;
   auto answer = co_await context.http.send(std::move(request));
-  if (!answer) co_return fail("Can't reach the Tarnwick server");
+  // An answer that broke off after its head did reach the server.
+  if (!answer) co_return fail(net::is_cut_off(answer.error()) ? "Unexpected server reply" : "Can't reach the Tarnwick server");
 
   if (!answer->ok()) {
     if (auto error = error_member(parse_body_or_null(answer->body))) co_return fail(*error);

@@ -91,7 +91,9 @@ Task<Result<LiveStats>> get_live_stats(const LcuLink& link, std::string base_url
   request.url = base_url + "/liveclientdata/allgamedata";
   request.timeout = std::chrono::seconds(2);
   auto response = co_await link.http().send(std::move(request));
-  if (!response) co_return fail(std::string(kGameNotRunning));
+  // No answer head in time: no game. A head followed by a broken body: the
+  // game is there but still loading its data.
+  if (!response) co_return fail(std::string(net::is_cut_off(response.error()) ? kGameDataNotReady : kGameNotRunning));
   if (!response->ok()) co_return fail(std::string(kGameDataNotReady));
   auto parsed = json::read_strict(response->body);
   if (!parsed) co_return fail(std::string(kGameDataNotReady));

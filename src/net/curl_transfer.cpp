@@ -143,6 +143,8 @@ std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count,
   auto& headers = t.response_.headers;
   if (line.starts_with("HTTP/")) {
     headers.clear();  // a new response (after "100 Continue"): keep the last one's only
+    const auto space = line.find(' ');
+    t.final_status_line_ = space == std::string_view::npos || line.substr(space + 1, 1) != "1";
     return length;
   }
   if (line.starts_with(' ') || line.starts_with('\t')) {  // obsolete line folding
@@ -153,7 +155,10 @@ std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count,
     return length;
   }
   auto colon = line.find(':');
-  if (colon == std::string_view::npos) return length;  // the blank line ending the block
+  if (colon == std::string_view::npos) {  // the blank line ending the block
+    if (trim(line).empty() && t.final_status_line_) t.head_complete_ = true;
+    return length;
+  }
   headers.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
   return length;
 }
@@ -179,8 +184,12 @@ void Transfer::finish(CURLcode code) {
     return;
   }
   if (body_too_large_) return abort(kBodyTooLargeError);
-  if (code == CURLE_OPERATION_TIMEDOUT) return abort(kTimeoutError);
-  abort(error_[0] ? std::string_view(error_) : std::string_view(curl_easy_strerror(code)));
+  const std::string_view reason = code == CURLE_OPERATION_TIMEDOUT ? kTimeoutError
+                                  : error_[0]                      ? std::string_view(error_)
+                                                                   : std::string_view(curl_easy_strerror(code));
+  // Callers tell "no answer" from "an answer that broke off" by this prefix.
+  if (head_complete_) return abort(std::string(kCutOffError) + ": " + std::string(reason));
+  abort(reason);
 }
 
 void Transfer::abort(std::string_view error) { done_(fail(std::string(error))); }

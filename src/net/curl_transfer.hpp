@@ -61,6 +61,8 @@ class Transfer {
   HttpResponse response_;
   std::size_t max_body_;
   bool body_too_large_ = false;
+  bool final_status_line_ = false;  // the last status line seen is not a 1xx
+  bool head_complete_ = false;      // status and headers of the answer are in
   char error_[CURL_ERROR_SIZE] = {};
   std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
   Completion done_;

@@ -56,6 +56,10 @@ struct HttpClientOptions {
 // time-out from other transport failures.
 inline constexpr std::string_view kTimeoutError = "timed out";
 inline constexpr std::string_view kBodyTooLargeError = "response body too large";
+// The status and headers arrived but the body did not come whole (the peer
+// closed, or the time limit ran out while it was read): "answer cut off: why".
+inline constexpr std::string_view kCutOffError = "answer cut off";
+inline bool is_cut_off(std::string_view error) { return error.starts_with(kCutOffError); }
 
 class HttpClient {
  public:

@@ -181,6 +181,15 @@ TEST_F(HttpClientTest, DroppedConnectionAndClosedPortAreErrors) {
   ASSERT_FALSE(dropped);
   EXPECT_NE(dropped.error(), net::kTimeoutError);
   EXPECT_FALSE(dropped.error().empty());
+  EXPECT_FALSE(net::is_cut_off(dropped.error())) << "no head came, so nothing was cut off";
+
+  // A head and half a body: an error that says the answer broke off.
+  Reply half = Reply::json(R"({"padding":"0123456789012345678901234567890123456789"})");
+  half.cut_off = true;
+  peer.on("GET", "/half", half);
+  auto cut = fetch(*client, get("/half"));
+  ASSERT_FALSE(cut);
+  EXPECT_TRUE(cut.error().starts_with("answer cut off: ")) << cut.error();
 
   auto refused = fetch(*client, HttpRequest{.url = "http://127.0.0.1:9/"});
   ASSERT_FALSE(refused);

@@ -59,8 +59,11 @@ TEST_F(LiveGameTest, ErrorTexts) {
     Reply reply;
     const char* error;
   };
+  Reply cut_off = Reply::json(R"({"activePlayer":{"summonerName":"Ann"},"allPlayers":[]})");
+  cut_off.cut_off = true;
   const Case cases[] = {
       {Reply::json(""), "Game data not ready"},
+      {cut_off, "Game data not ready"},  // the game answers but its data broke off
       {Reply::text("<html>loading</html>"), "Game data not ready"},
       {Reply::json(R"({"errorCode":"RESOURCE_NOT_FOUND"})", 404), "Game data not ready"},  // still loading
       {Reply::dropped(), "Game not running"},

@@ -27,6 +27,12 @@ namespace bj = boost::json;
 
 namespace {
 
+test::Reply cut_off_reply(std::string body) {
+  auto reply = test::Reply::json(std::move(body));
+  reply.cut_off = true;
+  return reply;
+}
+
 const std::string kAccountJson =
     R"({"discordId":"248163264128256512","username":"Ann","avatarUrl":null,"riotId":null,)"
     R"("status":"approved","isAdmin":false})";
@@ -120,6 +126,8 @@ TEST(SignIn, KeepsWhatTheExchangeAnswers) {
        "old"},
       {"an error page", test::Reply::text("<html>Bad Gateway</html>", 502), std::nullopt, "Sign-in failed", "old"},
       {"no answer", test::Reply::dropped(), std::nullopt, "Can't reach the Tarnwick server", "old"},
+      {"an answer cut off", cut_off_reply(R"({"status":"approved","session":"ss","account":)" + account + "}"),
+       std::nullopt, "Unexpected server reply", "old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
@@ -174,6 +175,13 @@ struct PeerServer::Impl {
       response.keep_alive(request.keep_alive());
       response.prepare_payload();
       if (request.method() == http::verb::head) response.body().clear();  // keeps Content-Length
+      if (reply.cut_off) {
+        http::response_serializer<http::string_body> head(response);
+        auto [head_ec, head_written] = co_await http::async_write_header(stream, head, use_tuple);
+        const std::string& body = response.body();
+        if (!head_ec) co_await asio::async_write(stream, asio::buffer(body.data(), body.size() / 2), use_tuple);
+        break;
+      }
       auto [write_ec, written] = co_await http::async_write(stream, response, use_tuple);
       if (write_ec || !response.keep_alive()) break;
     }

@@ -39,6 +39,7 @@ struct Reply {
   std::chrono::milliseconds delay{0};  // wait this long before answering
   bool gzip = false;                   // send the body gzip-encoded
   bool drop = false;                   // close the connection instead of answering
+  bool cut_off = false;                // send the head and half the body, then close
 
   static Reply text(std::string body, unsigned status = 200);
   static Reply json(std::string body, unsigned status = 200);
