@@ -12,7 +12,7 @@
 #include "app/run_app.hpp"
 #include "app/setup.hpp"
 #include "ddragon/ddimg_scheme.hpp"
-#include "fs/files.hpp"
+#include "net/http_client.hpp"
 #include "page/program_page.hpp"
 #include "platform/linux/credentials_libsecret.hpp"
 #include "platform/linux/desktop_app.hpp"
@@ -33,12 +33,10 @@ int main(int argc, char** argv) {
     const auto pem = folders->data / "riotgames.pem";
     std::error_code ec;
     if (std::filesystem::is_regular_file(pem, ec)) {
-      auto text = fs::read_file(pem);
-      if (text && text->find("-----BEGIN CERTIFICATE-----") != std::string::npos)
+      if (auto usable = net::read_ca_file(pem.string()))
         config.leagueRootCertFile = pem.string();
       else
-        std::fprintf(stderr, "%s holds no PEM certificate: League-client requests fail until it does.\n",
-                     pem.c_str());
+        std::fprintf(stderr, "%s: League-client requests fail until it holds one.\n", usable.error().c_str());
     }
   }
   if (auto selftest = parse_selftest_switch(args)) {

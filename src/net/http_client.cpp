@@ -30,6 +30,15 @@ std::optional<std::string_view> HttpResponse::header(std::string_view name) cons
   return std::nullopt;
 }
 
+Result<std::string> read_ca_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot read CA file " + path + ": " + std::strerror(errno));
+  std::string pem{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (pem.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
+    return fail("CA file " + path + " holds no PEM certificate");
+  return pem;
+}
+
 namespace {
 
 Result<void> init_curl_once() {
@@ -38,15 +47,6 @@ Result<void> init_curl_once() {
   std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (code != CURLE_OK) return fail(std::string("cannot initialise libcurl: ") + curl_easy_strerror(code));
   return {};
-}
-
-Result<std::string> read_ca_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot read CA file " + path + ": " + std::strerror(errno));
-  std::string pem{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (pem.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
-    return fail("CA file " + path + " holds no PEM certificate");
-  return pem;
 }
 
 // Installed in the awaiting task's cancellation slot: flags the transfer and

@@ -61,6 +61,9 @@ inline constexpr std::string_view kBodyTooLargeError = "response body too large"
 inline constexpr std::string_view kCutOffError = "answer cut off";
 inline bool is_cut_off(std::string_view error) { return error.starts_with(kCutOffError); }
 
+// The text of a PEM file that holds at least one certificate.
+Result<std::string> read_ca_file(const std::string& path);
+
 class HttpClient {
  public:
   // Fails when libcurl cannot be initialised or the CA file cannot be read.

@@ -49,13 +49,11 @@ void FakeLeagueClient::write_lockfile(const std::filesystem::path& install_dir) 
 }
 
 void FakeLeagueClient::on(std::string method, std::string path, Reply reply) {
-  on(std::move(method), std::move(path), [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+  on(method_and_path(std::move(method), std::move(path)), always(std::move(reply)));
 }
 
 void FakeLeagueClient::on(std::string method, std::string path, Responder responder) {
-  on([method = std::move(method), path = std::move(path)](
-         const RecordedRequest& r) { return r.method == method && r.path() == path; },
-     std::move(responder));
+  on(method_and_path(std::move(method), std::move(path)), std::move(responder));
 }
 
 void FakeLeagueClient::on(RequestMatcher matcher, Responder responder) {

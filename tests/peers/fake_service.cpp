@@ -44,7 +44,7 @@ Reply FakeService::answer_riot(const RecordedRequest& request) {
 }
 
 void FakeService::riot(const std::string& platform, const std::string& path, Reply reply) {
-  riot(platform, path, [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+  riot(platform, path, always(std::move(reply)));
 }
 
 void FakeService::riot(const std::string& platform, const std::string& path, Responder responder) {

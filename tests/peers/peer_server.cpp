@@ -290,14 +290,22 @@ std::string PeerServer::base_url() const {
   return std::string(impl_->tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(port());
 }
 
+RequestMatcher method_and_path(std::string method, std::string path) {
+  return [method = std::move(method), path = std::move(path)](const RecordedRequest& r) {
+    return r.method == method && r.path() == path;
+  };
+}
+
+Responder always(Reply reply) {
+  return [reply = std::move(reply)](const RecordedRequest&) { return reply; };
+}
+
 void PeerServer::on(std::string method, std::string path, Reply reply) {
-  on(std::move(method), std::move(path), [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+  on(method_and_path(std::move(method), std::move(path)), always(std::move(reply)));
 }
 
 void PeerServer::on(std::string method, std::string path, Responder responder) {
-  on([method = std::move(method), path = std::move(path)](
-         const RecordedRequest& r) { return r.method == method && r.path() == path; },
-     std::move(responder));
+  on(method_and_path(std::move(method), std::move(path)), std::move(responder));
 }
 
 void PeerServer::on(RequestMatcher matcher, Responder responder) {

@@ -50,6 +50,11 @@ using RequestMatcher = std::function<bool(const RecordedRequest&)>;
 // Runs on a server thread, possibly several at once.
 using Responder = std::function<Reply(const RecordedRequest&)>;
 
+// The usual route: one method on one path (the target without its query).
+RequestMatcher method_and_path(std::string method, std::string path);
+// A responder that gives the same answer every time.
+Responder always(Reply reply);
+
 class PeerServer {
  public:
   PeerServer();                                        // plain HTTP
