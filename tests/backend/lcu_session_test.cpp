@@ -134,7 +134,12 @@ TEST_F(LcuSessionTest, EventsChangeTheStateInArrivalOrder) {
   start();
   auto session = next_session();
   ASSERT_NE(session, nullptr);
-  ASSERT_TRUE(eventually([&] { return link->status().phase == "Lobby"; }));
+  // The Lobby status must be among the recorded events before counting from
+  // here: the state changes a moment before its event is recorded.
+  ASSERT_TRUE(eventually([&] {
+    auto s = statuses();
+    return !s.empty() && json::read_strict(s.back()).value().at("phase") == "Lobby";
+  }));
   client.json("GET", "/lol-gameflow/v1/session",
               R"({"gameData":{"gameId":6543210987,"queue":{"id":420,"gameMode":"CLASSIC"}}})");
   auto base = statuses().size();
