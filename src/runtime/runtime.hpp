@@ -43,6 +43,11 @@ class Runtime {
 
   // Runs `work` on the blocking pool and resumes the awaiting task on its own
   // executor with the result. `work` must not throw.
+  //
+  // Pass a named value, not a lambda or braced temporary written inside the
+  // co_await expression: g++ 12 destroys such temporaries twice. Write
+  //   auto job = [captures] { ... };
+  //   auto result = co_await runtime.run_blocking(std::move(job));
   template <class F>
   auto run_blocking(F work) -> Task<std::invoke_result_t<F&>> {
     using R = std::invoke_result_t<F&>;
