@@ -67,13 +67,17 @@ Task<Reply> set_identity(CommandCall call) {
   auto account = co_await account_by_riot_id(*state.cache, platform, parsed->game_name, parsed->tag_line);
   if (!account) co_return fail(account.error());
 
-  auto written = rewrite_settings(state, [&](Settings& s) {
-    s.gameName = account->gameName;
-    s.tagLine = account->tagLine;
-    s.platform = platform;
-    s.puuid = account->puuid;
-    return true;
-  });
+  // The file write waits for the disk: it runs on the blocking pool.
+  auto save = [&state, &account, &platform] {
+    return rewrite_settings(state, [&](Settings& s) {
+      s.gameName = account->gameName;
+      s.tagLine = account->tagLine;
+      s.platform = platform;
+      s.puuid = account->puuid;
+      return true;
+    });
+  };
+  auto written = co_await state.app.runtime().run_blocking(std::move(save));
   if (!written) co_return fail(written.error());
   co_return serialize_settings(**written);
 }
@@ -87,15 +91,18 @@ Task<void> refresh_identity(AppHandle app, CurrentPlayerSource current_player) {
   auto account = co_await account_by_riot_id(*state->cache, player->platform, player->gameName, player->tagLine);
   if (!account) co_return;
 
-  auto written = rewrite_settings(*state, [&](Settings& s) {
-    // The user may have set an identity while the lookups ran: theirs wins.
-    if (s.puuid) return false;
-    s.gameName = account->gameName;
-    s.tagLine = account->tagLine;
-    s.platform = player->platform;
-    s.puuid = account->puuid;
-    return true;
-  });
+  auto save = [&state, &account, &player] {
+    return rewrite_settings(*state, [&](Settings& s) {
+      // The user may have set an identity while the lookups ran: theirs wins.
+      if (s.puuid) return false;
+      s.gameName = account->gameName;
+      s.tagLine = account->tagLine;
+      s.platform = player->platform;
+      s.puuid = account->puuid;
+      return true;
+    });
+  };
+  auto written = co_await app.runtime().run_blocking(std::move(save));
   if (!written || !*written) co_return;
   app.emit_json("settings-changed", serialize_settings(**written));
 }

@@ -44,7 +44,7 @@ std::string_view reason_phrase(long status) {
 }
 
 // The artifact, verified: nothing unverified leaves this function.
-Task<Result<std::string>> download_verified(net::HttpClient& client, const Release& release,
+Task<Result<std::string>> download_verified(Runtime& runtime, net::HttpClient& client, const Release& release,
                                             const std::string& public_key) {
   net::HttpRequest request;
   request.url = release.url;
@@ -58,13 +58,15 @@ Task<Result<std::string>> download_verified(net::HttpClient& client, const Relea
     if (auto phrase = reason_phrase(answer->status); !phrase.empty()) status += " " + std::string(phrase);
     co_return fail("Download request failed with status: " + status);
   }
-  if (auto verified = verify_minisign(public_key, release.signature, answer->body); !verified)
+  // Hashing a whole program file is CPU work: off the async workers.
+  auto check = [&] { return verify_minisign(public_key, release.signature, answer->body); };
+  if (auto verified = co_await runtime.run_blocking(std::move(check)); !verified)
     co_return fail("the download's signature does not match: " + verified.error());
   co_return std::move(answer->body);
 }
 
 Task<Result<void>> install(AppState& state, const Release& release) {
-  auto artifact = co_await download_verified(*state.http, release, state.app.config().updatePublicKey);
+  auto artifact = co_await download_verified(state.app.runtime(), *state.http, release, state.app.config().updatePublicKey);
   if (!artifact) co_return fail(artifact.error());
 
   UpdateTarget target = state.update_target.copy();

@@ -8,7 +8,6 @@
 
 #include <vector>
 
-#include "server/service_reply.hpp"
 #include "text/unicode.hpp"
 
 namespace tarnwick {
@@ -133,8 +132,8 @@ std::string callback_answer(std::string_view page) {
 std::string_view not_found_answer() { return kNotFound; }
 
 CallbackJudgement judge_callback_request(std::string_view request_bytes) {
-  const std::string text = utf8_lossy(request_bytes);
-  std::string_view first_line(text);
+  const std::string request = text::lossy_utf8(request_bytes);
+  std::string_view first_line(request);
   if (auto lf = first_line.find('\n'); lf != std::string_view::npos) first_line = first_line.substr(0, lf);
   const auto pieces = split_white_space(first_line);
   constexpr std::string_view prefix = "/callback?";

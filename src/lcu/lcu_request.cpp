@@ -3,7 +3,7 @@
 #include <array>
 
 #include "json/json.hpp"
-#include "text/unicode.hpp"
+#include "net/body_text.hpp"
 
 namespace tarnwick {
 
@@ -15,32 +15,6 @@ constexpr std::array<std::string_view, 5> kMethods = {"GET", "POST", "PUT", "DEL
 
 std::string lcu_failure(std::string_view what) { return "League client: " + std::string(what); }
 
-std::string charset_of(std::string_view content_type) {
-  std::string lower = text::ascii_lower(content_type);
-  auto at = lower.find("charset=");
-  if (at == std::string::npos) return {};
-  std::string_view value = std::string_view(lower).substr(at + 8);
-  value = value.substr(0, value.find(';'));
-  while (!value.empty() && (value.front() == '"' || value.front() == ' ')) value.remove_prefix(1);
-  while (!value.empty() && (value.back() == '"' || value.back() == ' ')) value.remove_suffix(1);
-  return std::string(value);
-}
-
-std::string lossy_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    std::size_t start = pos;
-    if (auto cp = text::next_code_point(bytes, pos)) {
-      out.append(bytes.substr(start, pos - start));
-    } else {
-      text::append_utf8(out, 0xFFFD);
-      pos = start + 1;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 bool is_safe_lcu_path(std::string_view path) {
@@ -49,20 +23,6 @@ bool is_safe_lcu_path(std::string_view path) {
     if (c <= 0x20 || c >= 0x7f || c == '@' || c == '#' || c == '\\') return false;
   }
   return true;
-}
-
-std::string decode_body_text(std::string_view body, std::optional<std::string_view> content_type) {
-  std::string charset = content_type ? charset_of(*content_type) : std::string();
-  if (charset == "iso-8859-1" || charset == "latin1" || charset == "windows-1252") {
-    // Windows-1252 differs from Latin-1 only in 0x80-0x9F, which JSON never
-    // needs outside strings; Latin-1 is close enough for error texts.
-    std::string out;
-    for (unsigned char c : body) text::append_utf8(out, c);
-    return out;
-  }
-  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
-  if (text::is_valid_utf8(body)) return std::string(body);
-  return lossy_utf8(body);
 }
 
 Task<Result<bj::value>> lcu_request(const LcuLink& link, std::string method, std::string path,
@@ -91,7 +51,7 @@ Task<Result<bj::value>> lcu_request(const LcuLink& link, std::string method, std
   // half an answer is not taken for an empty one.
   if (!response) co_return fail(lcu_failure(response.error()));
 
-  std::string text = decode_body_text(response->body, response->header("Content-Type"));
+  std::string text = net::decode_body_text(response->body, response->header("Content-Type"));
   if (response->ok()) {
     if (text.empty()) co_return bj::value(nullptr);
     auto parsed = json::read_strict(text);

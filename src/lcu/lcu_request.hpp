@@ -31,8 +31,4 @@ bool is_safe_lcu_path(std::string_view path);
 Task<Result<boost::json::value>> lcu_request(const LcuLink& link, std::string method, std::string path,
                                              std::optional<boost::json::value> body = std::nullopt);
 
-// The text of an answer body: the charset of the content type (UTF-8 when
-// none is named), a leading byte-order mark dropped, bad bytes as U+FFFD.
-std::string decode_body_text(std::string_view body, std::optional<std::string_view> content_type);
-
 }  // namespace tarnwick

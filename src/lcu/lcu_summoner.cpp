@@ -19,17 +19,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 26> kRegions
     {"VN", "vn2"},   {"VN2", "vn2"},
 }};
 
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
 
 }  // namespace
 
 std::string platform_for_region(std::string_view region) {
-  std::string upper = ascii_upper(region);
+  std::string upper = text::ascii_upper(region);
   for (const auto& [name, platform] : kRegions)
     if (name == upper) return std::string(platform);
   return text::ascii_lower(region);

@@ -6,6 +6,7 @@
 #include "proxy/rate_limit.hpp"
 #include "proxy/request_path.hpp"
 #include "server/service_reply.hpp"
+#include "text/unicode.hpp"
 
 namespace tarnwick {
 
@@ -61,7 +62,7 @@ Task<Result<boost::json::value>> proxied_riot_request(Cache& cache, std::string 
       std::string reason = forbidden_reason(answer->body);
       if (is_account_status(reason)) {
         events.account_status(reason);
-        co_return fail("ACCOUNT_" + ascii_upper(reason));
+        co_return fail("ACCOUNT_" + text::ascii_upper(reason));
       }
       co_return fail("Not allowed by the Tarnwick server (" + reason + ")");
     }

@@ -27,28 +27,4 @@ bool is_account_status(std::string_view reason) {
   return reason == "denied" || reason == "pending" || reason == "disabled";
 }
 
-std::string ascii_upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
-std::string utf8_lossy(std::string_view bytes) {
-  if (text::is_valid_utf8(bytes)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t at = pos;
-    if (auto cp = text::next_code_point(bytes, pos)) {
-      out.append(bytes.substr(at, pos - at));
-    } else {
-      text::append_utf8(out, U'\uFFFD');
-      pos = at + 1;
-    }
-  }
-  return out;
-}
-
 }  // namespace tarnwick

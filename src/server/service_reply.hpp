@@ -22,9 +22,4 @@ std::string forbidden_reason(std::string_view body);
 // "denied", "pending" or "disabled": the account states the page reacts to.
 bool is_account_status(std::string_view reason);
 
-std::string ascii_upper(std::string_view text);
-
-// The bytes as UTF-8 text, each malformed sequence replaced by U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
-
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 
 #include "cache/cache.hpp"
 #include "json/json.hpp"
+#include "net/body_text.hpp"
 #include "server/digest.hpp"
 #include "server/service_reply.hpp"
 #include "text/unicode.hpp"
@@ -13,24 +14,6 @@ namespace tarnwick {
 namespace {
 
 constexpr auto kServiceTimeout = std::chrono::seconds(25);
-
-// The body decoded by the charset the answer declares: Latin-1 when it says
-// so, otherwise UTF-8 with malformed bytes replaced.
-std::string body_text(const net::HttpResponse& response) {
-  auto type = text::ascii_lower(response.header("content-type").value_or(""));
-  auto at = type.find("charset=");
-  if (at != std::string::npos) {
-    std::string_view charset = std::string_view(type).substr(at + 8);
-    charset = charset.substr(0, charset.find(';'));
-    if (!charset.empty() && charset.front() == '"') charset = charset.substr(1, charset.find('"', 1) - 1);
-    if (charset == "iso-8859-1" || charset == "latin1" || charset == "latin-1") {
-      std::string out;
-      for (unsigned char c : response.body) text::append_utf8(out, c);
-      return out;
-    }
-  }
-  return utf8_lossy(response.body);
-}
 
 }  // namespace
 
@@ -57,7 +40,7 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
     co_return fail("Can't reach the Tarnwick server.");
   }
   session.events().server_status(false);
-  std::string text = body_text(*answer);
+  std::string text = net::decode_body_text(answer->body, answer->header("content-type"));
   boost::json::value parsed = parse_body_or_null(text);
 
   if (answer->ok()) {
@@ -104,7 +87,7 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
     case 403: {
       std::string reason = error_member(value).value_or("forbidden");
       if (is_account_status(reason)) session.events().account_status(reason);
-      co_return fail("ACCOUNT_" + ascii_upper(reason));
+      co_return fail("ACCOUNT_" + text::ascii_upper(reason));
     }
     default:
       co_return fail("Tarnwick server error " + std::to_string(answer->status) + ": " +

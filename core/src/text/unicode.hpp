@@ -23,7 +23,11 @@ std::string_view trim(std::string_view utf8);
 // Number of code points; an invalid byte counts as one.
 std::size_t count_code_points(std::string_view utf8);
 
-// ASCII-only lower casing, leaving other bytes alone.
+// ASCII-only lower and upper casing, leaving other bytes alone.
 std::string ascii_lower(std::string_view text);
+std::string ascii_upper(std::string_view text);
+
+// The bytes as UTF-8 text, each malformed sequence replaced by U+FFFD.
+std::string lossy_utf8(std::string_view bytes);
 
 }  // namespace tarnwick::text
