@@ -8,9 +8,10 @@ namespace tarnwick {
 struct LcuTiming {
   // After a lockfile change: let the client finish writing it.
   std::chrono::milliseconds settle{500};
-  // While no client is connected, look for one again this often, so a client
-  // that starts later (also into a folder that did not exist at start), a
-  // dropped event socket or a client that refused us is picked up again.
+  // Look for a client again this often while its folder has no watcher (it
+  // did not exist at start), and after a session ended while the lockfile
+  // stayed (a dropped event socket, a client that refused us). With a
+  // watcher and no lockfile the supervisor sleeps until the watcher wakes it.
   std::chrono::milliseconds retry{500};
   // Connect attempts of one session; attempt n is followed by a pause of
   // connect_pause + n * connect_pause_step when it fails.

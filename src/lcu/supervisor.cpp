@@ -15,13 +15,23 @@ Task<void> lcu_supervisor(LcuSupervisorStart start) {
   auto& [app, link, install_dir, wake, watcher, on_connect, timing] = start;
   asio::steady_timer settle(co_await asio::this_coro::executor);
   for (;;) {
-    if (auto connection = read_lockfile(install_dir)) {
+    auto connection = read_lockfile(install_dir);
+    if (connection) {
       co_await lcu_event_session(*connection, app, link, on_connect, timing);
       link->set_connection(std::nullopt);
       auto snapshot = link->update([](LcuStatus& s) { s = LcuStatus{}; });
       emit_lcu_status(app, snapshot);
     }
-    if (co_await wake->wait(timing.retry)) {
+    // No client and a watcher on its folder: nothing changes until the
+    // watcher says so, so sleep on the channel. Otherwise look again after a
+    // pause: the folder may appear later (no watcher), or a running client
+    // dropped the socket or refused us.
+    bool woken = true;
+    if (watcher && !connection)
+      co_await wake->wait();
+    else
+      woken = co_await wake->wait(timing.retry);
+    if (woken) {
       settle.expires_after(timing.settle);
       co_await settle.async_wait(asio::as_tuple(asio::use_awaitable));
       wake->drain();

@@ -35,6 +35,13 @@ Task<bool> WakeChannel::wait(std::chrono::milliseconds limit) {
   co_return has_message();
 }
 
+Task<void> WakeChannel::wait() {
+  while (!has_message()) {
+    timer_.expires_at(boost::asio::steady_timer::time_point::max());
+    co_await timer_.async_wait(boost::asio::as_tuple(boost::asio::use_awaitable));
+  }
+}
+
 void WakeChannel::drain() {
   std::lock_guard lock(mutex_);
   queued_ = 0;

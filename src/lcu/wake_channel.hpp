@@ -29,6 +29,10 @@ class WakeChannel : public std::enable_shared_from_this<WakeChannel> {
   // `limit` passed without one.
   Task<bool> wait(std::chrono::milliseconds limit);
 
+  // thread: the strand. Returns once a message is queued, however long that
+  // takes: an idle receiver costs nothing.
+  Task<void> wait();
+
   // Discards every queued message.
   void drain();
 
