@@ -47,7 +47,7 @@ Task<Reply> auth_state(CommandCall call) {
   session.events().server_status(false);
   auto reply = read_server_reply(answer->body);
   if (!reply) co_return write_auth_state(auth_state_from_stored(*stored, false));
-  auto applied = co_await apply_server_reply(runtime, session, *credentials, std::move(*reply));
+  auto applied = co_await apply_server_reply(runtime, session, *credentials, std::move(*reply), &*stored);
   if (!applied) co_return write_auth_state(auth_state_from_stored(*stored, false));
   co_return write_auth_state(*applied);
 }

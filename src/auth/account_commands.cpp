@@ -41,7 +41,7 @@ Task<Reply> submit_riot_id(CommandCall call) {
   // The server has the Riot ID now, even if keeping it here fails.
   Stored record = std::move(*stored);
   record.account.riotId = riot_id;
-  auto save = [credentials, text = write_stored(record)] { return save_session(*credentials, text); };
+  auto save = [credentials, &record] { return store_session(*credentials, record); };
   auto saved = co_await call.app.runtime().run_blocking(std::move(save));
   if (!saved) co_return fail(saved.error());
   co_return write_auth_state(auth_state_from_stored(record, false));

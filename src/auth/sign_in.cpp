@@ -23,10 +23,9 @@ namespace {
 
 // The first of the three: the browser's callback, the time limit, a cancel.
 // All three run on one strand, so their cancellations never race each other.
-Task<CallbackOutcome> wait_for_first(CallbackListener& listener, Clock& clock, WakeAllSignal& cancel,
-                                     std::chrono::steady_clock::duration read_limit) {
+Task<CallbackOutcome> wait_for_first(CallbackListener& listener, Clock& clock, WakeAllSignal& cancel) {
   using namespace asio::experimental::awaitable_operators;
-  auto first = co_await (listener.wait_for_callback(read_limit) || clock.sleep(kSignInLimit) || cancel.wait());
+  auto first = co_await (listener.wait_for_callback() || clock.sleep(kSignInLimit) || cancel.wait());
   if (first.index() == 1) co_return fail("Sign-in timed out. Please try again.");
   if (first.index() == 2) co_return fail("CANCELLED");
   co_return std::get<0>(std::move(first));
@@ -42,7 +41,8 @@ std::string exchange_body(const std::string& code, const std::string& verifier) 
 }  // namespace
 
 Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& session,
-                                           platform::CredentialStore& credentials, ServerReply reply) {
+                                           platform::CredentialStore& credentials, ServerReply reply,
+                                           const Stored* current) {
   if (!reply.account) co_return fail("Unexpected server reply");
   Account account = std::move(*reply.account);
   account.status = reply.status;
@@ -59,14 +59,19 @@ Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& sess
     // Named and moved in: g++ 12 destroys a lambda temporary written inside a
     // co_await expression twice, releasing its captures twice. Keep the lambda
     // named until the project's compiler no longer does that.
-    auto load = [store = &credentials] { return load_session(*store); };
-    auto stored = co_await runtime.run_blocking(std::move(load));
+    std::optional<Stored> stored;
+    if (current) {
+      stored = *current;
+    } else {
+      auto load = [store = &credentials] { return load_session(*store); };
+      stored = co_await runtime.run_blocking(std::move(load));
+    }
     if (!stored) co_return fail("Not signed in");
     record = Stored{std::move(stored->kind), std::move(stored->token), std::move(account)};
     if (record.kind == kSessionKind && reply.status == "approved") bearer = record.token;
   }
 
-  auto save = [store = &credentials, text = write_stored(record)] { return save_session(*store, text); };
+  auto save = [store = &credentials, &record] { return store_session(*store, record); };
   auto saved = co_await runtime.run_blocking(std::move(save));
   if (!saved) co_return fail(saved.error());
   set_session_token(session, std::move(bearer));
@@ -86,14 +91,16 @@ Task<Result<AuthState>> run_sign_in(SignInContext context) {
   const std::string server = read_server_session(context.session).base_url;
   const std::string start_page =
       server + "/auth/discord/start?port=" + std::to_string(*port) + "&challenge=" + key.challenge;
-  if (auto opened = open_web_link(context.browser, start_page); !opened) {
+  // Launching the browser looks up the handler and spawns it: blocking work.
+  auto launch = [&context, &start_page] { return open_web_link(context.browser, start_page); };
+  if (auto opened = co_await context.runtime.run_blocking(std::move(launch)); !opened) {
     listener->close();
     co_return fail(opened.error());
   }
 
   auto strand = asio::make_strand(context.runtime.executor());
   CallbackOutcome outcome = co_await asio::co_spawn(
-      strand, wait_for_first(*listener, context.clock, context.cancel, context.callback_read_limit),
+      strand, wait_for_first(*listener, context.clock, context.cancel),
       asio::use_awaitable);
   listener->close();
   if (!outcome) co_return fail(outcome.error());

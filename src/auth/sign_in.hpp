@@ -30,7 +30,6 @@ struct SignInContext {
   platform::WebBrowser& browser;
   WakeAllSignal& cancel;
   Clock& clock;  // times the 300 s wait for the browser
-  std::chrono::steady_clock::duration callback_read_limit = std::chrono::seconds(10);
 };
 
 // thread: runtime. The whole flow: proof key, listener, start page, the wait
@@ -41,9 +40,11 @@ Task<Result<AuthState>> run_sign_in(SignInContext context);
 // thread: runtime. Keeps the server's answer: the stored record (the reply's
 // status replacing the account's own), the bearer token by the reply's kind,
 // and the AuthState. A reply without session or ticket refreshes the stored
-// record's account ("Not signed in" when nothing is stored).
+// record's account ("Not signed in" when nothing is stored). `current`: the
+// stored record when the caller has just loaded it, so it is not read twice.
 Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& session,
-                                           platform::CredentialStore& credentials, ServerReply reply);
+                                           platform::CredentialStore& credentials, ServerReply reply,
+                                           const Stored* current = nullptr);
 
 // Task: answers the AuthState.
 Task<Reply> sign_in(CommandCall call);
