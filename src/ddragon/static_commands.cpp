@@ -9,7 +9,9 @@ namespace tarnwick {
 Task<Reply> get_static(CommandCall call) {
   auto data = co_await load_static_data(*call.state->static_data);
   if (!data) co_return fail(data.error());
-  co_return write_static_data(**data);
+  // The record runs to hundreds of kilobytes of JSON: written off the async workers.
+  auto write = [record = *data]() -> Reply { return write_static_data(*record); };
+  co_return co_await call.app.runtime().run_blocking(std::move(write));
 }
 
 }  // namespace tarnwick

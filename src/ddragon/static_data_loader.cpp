@@ -56,14 +56,16 @@ void adopt_version(const stdfs::path& dir, const std::string& version) {
 
 }  // namespace
 
-Task<Result<bj::value>> fetch_data_dragon_json(net::HttpClient& client, std::string url) {
+Task<Result<bj::value>> fetch_data_dragon_json(Runtime& runtime, net::HttpClient& client, std::string url) {
   net::HttpRequest request;
   request.url = url;
   auto response = co_await client.send(std::move(request));
   if (!response) co_return fail("Data Dragon: " + response.error());
   if (response->status >= 400 && response->status <= 599)
     co_return fail("Data Dragon: HTTP status " + std::to_string(response->status) + " for " + url);
-  auto value = json::read_strict(response->body);
+  // item.json runs to hundreds of kilobytes: parsed off the async workers.
+  auto parse = [&response] { return json::read_strict(response->body); };
+  auto value = co_await runtime.run_blocking(std::move(parse));
   if (!value) co_return fail("Data Dragon: invalid JSON from " + url + ": " + value.error());
   co_return std::move(*value);
 }
@@ -102,10 +104,10 @@ Task<Result<SharedStaticData>> load_static_data(StaticDataStore& store) {
   auto& client = store.client();
   // All four in flight together; each ends with a value or an error, so no
   // failure cuts the others short.
-  auto champion_file = fetch_data_dragon_json(client, base + kDataFiles[0]);
-  auto item_file = fetch_data_dragon_json(client, base + kDataFiles[1]);
-  auto summoner_file = fetch_data_dragon_json(client, base + kDataFiles[2]);
-  auto rune_file = fetch_data_dragon_json(client, base + kDataFiles[3]);
+  auto champion_file = fetch_data_dragon_json(runtime, client, base + kDataFiles[0]);
+  auto item_file = fetch_data_dragon_json(runtime, client, base + kDataFiles[1]);
+  auto summoner_file = fetch_data_dragon_json(runtime, client, base + kDataFiles[2]);
+  auto rune_file = fetch_data_dragon_json(runtime, client, base + kDataFiles[3]);
   auto files = co_await (std::move(champion_file) && std::move(item_file) && std::move(summoner_file) &&
                          std::move(rune_file));
   auto& [champions, items, spells, runes] = files;

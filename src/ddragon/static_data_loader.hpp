@@ -28,6 +28,6 @@ Task<Result<SharedStaticData>> load_static_data(StaticDataStore& store);
 
 // thread: runtime. One GET; a transport failure, a status from 400 to 599
 // or a body that is not JSON fails with "Data Dragon: " and its description.
-Task<Result<boost::json::value>> fetch_data_dragon_json(net::HttpClient& client, std::string url);
+Task<Result<boost::json::value>> fetch_data_dragon_json(Runtime& runtime, net::HttpClient& client, std::string url);
 
 }  // namespace tarnwick
