@@ -3,6 +3,7 @@
 // builds the window, the web view and the page's policy from. The outside
 // addresses (update manifest and key among them) live in Config, where tests
 // can point them at fake peers; nothing here changes at run time.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -58,6 +59,7 @@ inline constexpr std::string_view content_security_policy =
     "style-src 'self' 'unsafe-inline'; "
     "connect-src ipc: http://ipc.localhost; "
     "base-uri 'none'; form-action 'none'; frame-src 'none'";
+static_assert(content_security_policy.find("default-src") != std::string_view::npos);
 
 // Window operations the page may ask the host for (its own title bar) beside
 // the application's commands. Everything else of the shell stays closed.
@@ -75,6 +77,10 @@ struct AppConfig {
   std::string_view csp = content_security_policy;
   std::span<const std::string_view> windowOperations = page_window_operations;
   UpdaterConfig updater;
+
+  bool allows_window_operation(std::string_view operation) const {
+    return std::ranges::find(windowOperations, operation) != windowOperations.end();
+  }
 };
 
 inline const AppConfig& app_config() {

@@ -28,7 +28,6 @@ struct ContextJob {
 AppContext generated_context(const page::AssetTable& assets) {
   const AppConfig& config = app_config();
   if (!assets.find("/index.html")) context_failed("the embedded page has no /index.html");
-  if (config.csp.find("default-src") == std::string_view::npos) context_failed("the page policy has no default-src");
   return AppContext{&config, &assets};
 }
 

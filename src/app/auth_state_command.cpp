@@ -23,7 +23,7 @@ Task<Reply> auth_state(CommandCall call) {
   set_session_token(session, grants_bearer_token(*stored) ? std::optional(stored->token) : std::nullopt);
 
   net::HttpRequest request;
-  request.url = read_server_session(session).base_url + "/auth/status";
+  request.url = session.read().base_url + "/auth/status";
   request.headers = {{"Authorization", "Bearer " + stored->token}};
   request.timeout = kAuthStatusTimeout;
   auto answer = co_await state->http->send(std::move(request));

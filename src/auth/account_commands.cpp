@@ -27,7 +27,7 @@ Task<Reply> submit_riot_id(CommandCall call) {
   body["riotId"] = riot_id;
   net::HttpRequest request;
   request.method = "POST";
-  request.url = read_server_session(*state->server).base_url + "/auth/riot-id";
+  request.url = state->server->read().base_url + "/auth/riot-id";
   request.headers = {{"Authorization", "Bearer " + stored->token}, {"Content-Type", "application/json"}};
   request.body = json::write(body);
   request.timeout = kRiotIdTimeout;
@@ -54,7 +54,7 @@ Task<void> tell_server_of_sign_out(AppState& state, const std::optional<Stored>&
   if (!stored) co_return;
   net::HttpRequest request;
   request.method = "POST";
-  request.url = read_server_session(*state.server).base_url + "/auth/signout";
+  request.url = state.server->read().base_url + "/auth/signout";
   request.headers = {{"Authorization", "Bearer " + stored->token}};
   request.timeout = kSignOutTimeout;
   co_await state.http->send(std::move(request));

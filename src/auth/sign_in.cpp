@@ -88,7 +88,7 @@ Task<Result<AuthState>> run_sign_in(SignInContext context) {
 
   // One address for the start page and the exchange, even if the setting
   // changes meanwhile.
-  const std::string server = read_server_session(context.session).base_url;
+  const std::string server = context.session.read().base_url;
   const std::string start_page =
       server + "/auth/discord/start?port=" + std::to_string(*port) + "&challenge=" + key.challenge;
   // Launching the browser looks up the handler and spawns it: blocking work.

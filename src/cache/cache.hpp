@@ -56,10 +56,8 @@ class Cache {
   const std::filesystem::path& matches_dir() const { return options_.matches_dir; }
   const std::filesystem::path& api_dir() const { return options_.api_dir; }
   net::HttpClient& client() const { return *options_.client; }
-  const std::shared_ptr<net::HttpClient>& client_handle() const { return options_.client; }
   ServerSession& session() const { return *options_.session; }
   Clock& clock() const { return *options_.clock; }
-  Runtime& runtime() const { return *options_.runtime; }
 
  private:
   struct Entry {

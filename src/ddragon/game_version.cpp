@@ -5,13 +5,11 @@
 
 namespace tarnwick {
 
-bool is_usable_version(std::string_view text) { return fs::is_game_version(text); }
-
 std::optional<std::string> read_stored_version(const std::filesystem::path& dir) {
   auto content = fs::read_file(dir / "current_version.txt");
   if (!content || !text::is_valid_utf8(*content)) return std::nullopt;
   std::string_view version = text::trim(*content);
-  if (!is_usable_version(version)) return std::nullopt;
+  if (!fs::is_game_version(version)) return std::nullopt;
   return std::string(version);
 }
 
@@ -19,7 +17,7 @@ std::optional<std::string> newest_version_in(const boost::json::value& versions)
   const auto* list = versions.if_array();
   if (!list || list->empty()) return std::nullopt;
   const auto* first = list->front().if_string();
-  if (!first || !is_usable_version(*first)) return std::nullopt;
+  if (!first || !fs::is_game_version(*first)) return std::nullopt;
   return std::string(first->data(), first->size());
 }
 

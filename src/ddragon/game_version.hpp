@@ -12,8 +12,6 @@
 
 namespace tarnwick {
 
-bool is_usable_version(std::string_view text);
-
 // current_version.txt, trimmed of Unicode white space; nothing when the file
 // is missing, unreadable, not UTF-8 or not a usable version.
 std::optional<std::string> read_stored_version(const std::filesystem::path& dir);

@@ -25,7 +25,7 @@ constexpr std::string_view kEmblemFolder =
 Task<std::optional<std::string>> art_version(StaticDataStore& store) {
   if (auto known = store.known_version()) co_return known;
   auto data = co_await load_static_data(store);
-  if (!data || !is_usable_version((*data)->version)) co_return std::nullopt;
+  if (!data || !fs::is_game_version((*data)->version)) co_return std::nullopt;
   co_return (*data)->version;
 }
 

@@ -38,9 +38,10 @@ struct AssetTable {
   std::span<const PolicyHash> page_hashes(std::string_view key) const;
 };
 
-// The placeholders that the packer puts into the nonce attribute of every
-// inline script and style element of an HTML file; the resolver fills them
-// with fresh nonces per response.
+// The nonce placeholders an HTML file may carry; the resolver fills them with
+// fresh nonces per response. The packer marks inline style elements with the
+// style one; inline scripts are admitted by their hashes instead, so the
+// script one appears only in a page written with it.
 inline constexpr std::string_view script_nonce_placeholder = "__TARNWICK_SCRIPT_NONCE__";
 inline constexpr std::string_view style_nonce_placeholder = "__TARNWICK_STYLE_NONCE__";
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/unicode.hpp"
+
 namespace tarnwick::page {
 
 namespace {
@@ -27,8 +29,7 @@ std::vector<Directive> parse(std::string_view policy) {
     if (part.empty()) continue;
     auto gap = part.find_first_of(" \t");
     Directive d;
-    d.name = std::string(part.substr(0, gap));
-    std::ranges::transform(d.name, d.name.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    d.name = text::ascii_lower(part.substr(0, gap));
     if (gap != std::string_view::npos) d.sources = std::string(trim(part.substr(gap)));
     directives.push_back(std::move(d));
   }

@@ -36,7 +36,6 @@ class ServerSession {
   StatusEvents events_;
 };
 
-inline SessionView read_server_session(const ServerSession& session) { return session.read(); }
 inline void set_session_token(ServerSession& session, std::optional<std::string> token) {
   session.set_token(std::move(token));
 }

@@ -27,8 +27,6 @@ class StatusEvents {
   // "account-status" with the status text as a JSON string.
   void account_status(std::string_view status);
 
-  bool offline() const { return offline_.load(); }
-
  private:
   std::optional<AppHandle> handle() const;
 

@@ -24,6 +24,7 @@
 #include "page/bridge.hpp"
 #include "page/resolver.hpp"
 #include "runtime/runtime.hpp"
+#include "text/unicode.hpp"
 
 namespace tarnwick::harness {
 
@@ -51,10 +52,7 @@ namespace {
 using Impl = HarnessServer::Impl;
 
 std::string host_name(std::string_view host) {
-  host = host.substr(0, host.find(':'));
-  std::string name(host);
-  std::ranges::transform(name, name.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
-  return name;
+  return text::ascii_lower(host.substr(0, host.find(':')));
 }
 
 std::string_view path_of(std::string_view target) { return target.substr(0, target.find('?')); }
@@ -122,8 +120,7 @@ Task<ImageAnswer> fetch_image(Impl& impl, std::string path) {
 // The harness has no window: the page's window operations do nothing.
 Reply window_operation(const std::string& operation) {
   if (operation == "is_maximized") return std::string("false");
-  const auto& allowed = page_window_operations;
-  if (std::ranges::find(allowed, operation) == allowed.end()) return fail(command_not_found("window/" + operation));
+  if (!app_config().allows_window_operation(operation)) return fail(command_not_found("window/" + operation));
   return null_reply();
 }
 

@@ -26,7 +26,7 @@ class SignInFixture {
   harness::LinkFollower browser;  // declared last: its visits end before the app goes
 
   AppState& state() { return *app.state(); }
-  std::optional<std::string> bearer() { return read_server_session(*state().server).token; }
+  std::optional<std::string> bearer() { return state().server->read().token; }
   std::vector<std::string> events(const std::string& name);
   // The port announced in the n-th opened start page.
   unsigned short announced_port(std::size_t n = 0);

@@ -96,6 +96,9 @@ bool MainWindow::minimised() const {
 
 void MainWindow::report_active() { emit_window_active(gtk_widget_get_visible(window_.get()) && !minimised()); }
 
+// Only the event: WebKitGTK already treats a hidden or minimised window's
+// view as not visible and stops painting it, and it has no call that lowers
+// a view's memory level on demand.
 void MainWindow::emit_window_active(bool active) {
   const std::uint8_t value = active ? 1 : 0;
   if (window_active_.exchange(value) == value) return;
@@ -147,8 +150,8 @@ void MainWindow::start_dragging() {
 }
 
 Reply MainWindow::window_operation(const std::string& operation) {
-  const auto& allowed = host_->context.config->windowOperations;
-  if (std::ranges::find(allowed, operation) == allowed.end()) return fail(command_not_found("window/" + operation));
+  if (!host_->context.config->allows_window_operation(operation))
+    return fail(command_not_found("window/" + operation));
   GtkWindow* w = window();
   if (operation == "is_maximized") return std::string(gtk_window_is_maximized(w) ? "true" : "false");
   if (operation == "minimize") gtk_window_iconify(w);
