@@ -95,7 +95,7 @@ stdfs::path find_league_install_dir(const InstallDirSources& sources) {
   if (auto folder = from_running_client(sources)) return *folder;
   if (auto folder = from_product_settings(sources)) return *folder;
   if (auto folder = map_windows_path(kDefaultInstall, sources.wine_prefix)) return *folder;
-  return stdfs::path("C:\\Riot Games\\League of Legends");
+  return stdfs::path(kDefaultInstall);
 }
 
 stdfs::path find_league_install_dir(const Config& config) {

@@ -52,10 +52,17 @@ std::string lane_meta_line(const std::vector<LaneMetaFigures>& rows) {
          render_optional(first_mid);
 }
 
+namespace {
+
+std::string case_failed_line(const Case& c, const std::string& error) {
+  return std::string(c.champion) + " " + c.position + " " + c.mode + ": FAIL " + error;
+}
+
+}  // namespace
+
 std::vector<std::string> opgg_selftest_failed(const std::string& error) {
   std::vector<std::string> lines;
-  for (const auto& c : kCases)
-    lines.push_back(std::string(c.champion) + " " + c.position + " " + c.mode + ": FAIL " + error);
+  for (const auto& c : kCases) lines.push_back(case_failed_line(c, error));
   lines.push_back("lane meta: FAIL " + error);
   return lines;
 }
@@ -65,7 +72,7 @@ Task<std::vector<std::string>> opgg_selftest_lines(OpggSelftestSource& source) {
   for (const auto& c : kCases) {
     auto build = co_await source.champion_build(c.champion, c.position, c.mode, c.champion_id);
     if (build) lines.push_back(build_line(c.champion, c.position, c.mode, *build));
-    else lines.push_back(std::string(c.champion) + " " + c.position + " " + c.mode + ": FAIL " + build.error());
+    else lines.push_back(case_failed_line(c, build.error()));
   }
   auto meta = co_await source.lane_meta();
   lines.push_back(meta ? lane_meta_line(*meta) : "lane meta: FAIL " + meta.error());

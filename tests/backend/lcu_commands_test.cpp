@@ -17,7 +17,7 @@ using test::FakeLeagueClient;
 using test::FakeLiveGame;
 using test::Reply;
 using test::TestCertificates;
-using testing::eventually;
+using testing::wait_until;
 using testing::TempDir;
 using testing::TestApp;
 
@@ -40,7 +40,7 @@ class LcuCommandsTest : public ::testing::Test {
     auto session = client.wait_for_session();
     ASSERT_NE(session, nullptr);
     sessions.push_back(session);
-    ASSERT_TRUE(eventually([&] { return app->state()->lcu->connection().has_value(); }));
+    ASSERT_TRUE(wait_until([&] { return app->state()->lcu->connection().has_value(); }));
   }
 
   TestCertificates certs;
@@ -62,9 +62,9 @@ TEST_F(LcuCommandsTest, SetUpFollowsTheClientAndLcuStatusAnswersItsState) {
   auto session = client.wait_for_session();
   ASSERT_NE(session, nullptr);
   sessions.push_back(session);
-  ASSERT_TRUE(eventually([&] { return app->call("lcu_status")->starts_with(R"({"connected":true,"phase":"Lobby")"); }));
+  ASSERT_TRUE(wait_until([&] { return app->call("lcu_status")->starts_with(R"({"connected":true,"phase":"Lobby")"); }));
   session->send(FakeLeagueClient::event(kPhaseTopic, "Update", "/lol-gameflow/v1/gameflow-phase", R"("ChampSelect")"));
-  ASSERT_TRUE(eventually([&] { return app->state()->lcu->status().phase == "ChampSelect"; }));
+  ASSERT_TRUE(wait_until([&] { return app->state()->lcu->status().phase == "ChampSelect"; }));
   auto events = app->events().events();
   EXPECT_TRUE(std::ranges::all_of(events, [](const auto& e) { return e.name == "lcu-status"; }));
   EXPECT_EQ(json::read_strict(events.back().payload).value().at("phase"), "ChampSelect");
@@ -81,7 +81,7 @@ TEST_F(LcuCommandsTest, AClientInAFolderMadeAfterStartIsFound) {
   auto session = client.wait_for_session();
   ASSERT_NE(session, nullptr);
   sessions.push_back(session);
-  EXPECT_TRUE(eventually([&] { return app->call("lcu_status")->starts_with(R"({"connected":true,"phase":"Lobby")"); }));
+  EXPECT_TRUE(wait_until([&] { return app->call("lcu_status")->starts_with(R"({"connected":true,"phase":"Lobby")"); }));
 }
 
 TEST_F(LcuCommandsTest, SpellsAreCheckedAgainstTheStaticDataThenSetInTheClient) {
@@ -99,7 +99,7 @@ TEST_F(LcuCommandsTest, SpellsAreCheckedAgainstTheStaticDataThenSetInTheClient) 
   auto asked = [&](std::string_view path) {
     return std::ranges::any_of(client.rest_requests(), [&](const auto& r) { return r.target == path; });
   };
-  ASSERT_TRUE(eventually([&] { return asked("/lol-lobby/v2/lobby") && asked("/lol-summoner/v1/current-summoner"); }));
+  ASSERT_TRUE(wait_until([&] { return asked("/lol-lobby/v2/lobby") && asked("/lol-summoner/v1/current-summoner"); }));
   client.clear_requests();
 
   // Teleport (12) is not in this version's spells: refused before the client is asked.
@@ -159,7 +159,7 @@ TEST(LcuIdentityHandOver, ANewConnectionAdoptsTheClientsPlayer) {
 
   // Written once the session token is in place, so the lookup can be made.
   client.write_lockfile(install.path());
-  ASSERT_TRUE(eventually([&] { return !f.events("settings-changed").empty(); }));
+  ASSERT_TRUE(wait_until([&] { return !f.events("settings-changed").empty(); }));
   auto settings = f.state().settings.copy();
   EXPECT_EQ(settings.gameName, "Client");
   EXPECT_EQ(settings.platform, "na1");

@@ -18,6 +18,7 @@
 #include "platform/folder_watch.hpp"
 #include "platform/process_list.hpp"
 #include "support/test_app.hpp"
+#include "support/wait.hpp"
 
 namespace tarnwick {
 namespace {
@@ -181,15 +182,10 @@ TEST(FolderWatch, ReportsChangesOfTheFoldersOwnEntries) {
   ASSERT_TRUE(watcher) << watcher.error();
   write(dir.path() / "sub" / "lockfile", "ignored: inside a sub-folder");
   write(dir.path() / "lockfile", "x");
-  auto deadline = std::chrono::steady_clock::now() + 5s;
-  for (;;) {
-    {
-      std::lock_guard lock(mutex);
-      if (std::ranges::find(seen, dir.path() / "lockfile") != seen.end()) break;
-    }
-    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-    std::this_thread::sleep_for(5ms);
-  }
+  ASSERT_TRUE(testing::wait_until([&] {
+    std::lock_guard lock(mutex);
+    return std::ranges::find(seen, dir.path() / "lockfile") != seen.end();
+  }));
   watcher->reset();
   std::lock_guard lock(mutex);
   EXPECT_EQ(std::ranges::count(seen, dir.path() / "sub" / "lockfile"), 0);

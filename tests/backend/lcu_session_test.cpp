@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 using test::FakeLeagueClient;
 using test::PeerWebSocket;
 using test::TestCertificates;
-using testing::eventually;
+using testing::wait_until;
 using testing::TempDir;
 using testing::TestApp;
 
@@ -67,7 +67,7 @@ class LcuSessionTest : public ::testing::Test {
     return out;
   }
   bool saw_status(const std::string& payload) {
-    return eventually([&] { return std::ranges::count(statuses(), payload) > 0; });
+    return wait_until([&] { return std::ranges::count(statuses(), payload) > 0; });
   }
   std::vector<std::string> rest_paths() {
     std::vector<std::string> out;
@@ -103,7 +103,7 @@ TEST_F(LcuSessionTest, SubscribesToThreeTopicsGoesLiveAndReplays) {
   // Live before any phase is known; the replay outside champion select reads
   // the phase and the lobby only.
   EXPECT_EQ(statuses().front(), kLive);
-  ASSERT_TRUE(eventually([&] { return rest_paths().size() >= 2; }));
+  ASSERT_TRUE(wait_until([&] { return rest_paths().size() >= 2; }));
   EXPECT_EQ(rest_paths(), (std::vector<std::string>{"GET /lol-gameflow/v1/gameflow-phase", "GET /lol-lobby/v2/lobby"}));
   EXPECT_EQ(connects, 1);
   EXPECT_EQ(link->connection(), parse_lockfile(client.lockfile_text()));
@@ -115,8 +115,8 @@ TEST_F(LcuSessionTest, ReplaysChampionSelectInOrder) {
   client.json("GET", "/lol-gameflow/v1/gameflow-phase", R"("ChampSelect")");
   client.write_lockfile(install.path());
   start();
-  ASSERT_TRUE(eventually([&] { return link->status().champSelect.has_value(); }));
-  ASSERT_TRUE(eventually([&] { return rest_paths().size() == 4; }));
+  ASSERT_TRUE(wait_until([&] { return link->status().champSelect.has_value(); }));
+  ASSERT_TRUE(wait_until([&] { return rest_paths().size() == 4; }));
   EXPECT_EQ(rest_paths(), (std::vector<std::string>{"GET /lol-gameflow/v1/gameflow-phase", "GET /lol-gameflow/v1/session",
                                                     "GET /lol-champ-select/v1/session", "GET /lol-lobby/v2/lobby"}));
   auto s = statuses();
@@ -136,7 +136,7 @@ TEST_F(LcuSessionTest, EventsChangeTheStateInArrivalOrder) {
   ASSERT_NE(session, nullptr);
   // The Lobby status must be among the recorded events before counting from
   // here: the state changes a moment before its event is recorded.
-  ASSERT_TRUE(eventually([&] {
+  ASSERT_TRUE(wait_until([&] {
     auto s = statuses();
     return !s.empty() && json::read_strict(s.back()).value().at("phase") == "Lobby";
   }));
@@ -159,7 +159,7 @@ TEST_F(LcuSessionTest, EventsChangeTheStateInArrivalOrder) {
   event(kLobbyTopic, "Delete", "/lol-lobby/v2/lobby", "null");
   event(kPhaseTopic, "Update", "/lol-gameflow/v1/gameflow-phase", "42");
 
-  ASSERT_TRUE(eventually([&] { return link->status().phase == "None"; }));
+  ASSERT_TRUE(wait_until([&] { return link->status().phase == "None"; }));
   auto s = statuses();
   s.erase(s.begin(), s.begin() + static_cast<long>(base));
   std::vector<std::string> phases;
@@ -187,14 +187,14 @@ TEST_F(LcuSessionTest, EndOfGameTakesOnlyAPositiveIntegerGameId) {
   start();
   auto session = next_session();
   ASSERT_NE(session, nullptr);
-  ASSERT_TRUE(eventually([&] { return link->status().phase == "Lobby"; }));
+  ASSERT_TRUE(wait_until([&] { return link->status().phase == "Lobby"; }));
   for (const char* id : {"0", "-5", "1.5", "null"}) {
     client.json("GET", "/lol-gameflow/v1/session", std::string(R"({"gameData":{"gameId":)") + id + "}}");
     session->send(FakeLeagueClient::event(kPhaseTopic, "Update", "", R"("EndOfGame")"));
     session->send(FakeLeagueClient::event(kPhaseTopic, "Update", "", R"("Lobby")"));
   }
   session->send(FakeLeagueClient::event(kPhaseTopic, "Update", "", R"("Done")"));
-  ASSERT_TRUE(eventually([&] { return link->status().phase == "Done"; }));
+  ASSERT_TRUE(wait_until([&] { return link->status().phase == "Done"; }));
   EXPECT_EQ(link->status().endedGameId, 0);
 }
 
@@ -212,12 +212,12 @@ TEST_F(LcuSessionTest, ReconnectsAfterTheEventSocketDrops) {
   start();
   auto first = next_session();
   ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(eventually([&] { return link->status().phase == "Lobby"; }));
+  ASSERT_TRUE(wait_until([&] { return link->status().phase == "Lobby"; }));
   first->close();
   ASSERT_TRUE(saw_status(kDefault));
   auto second = next_session();
   ASSERT_NE(second, nullptr);
-  ASSERT_TRUE(eventually([&] { return connects == 2 && link->connection().has_value(); }));
+  ASSERT_TRUE(wait_until([&] { return connects == 2 && link->connection().has_value(); }));
   auto s = statuses();
   EXPECT_EQ(std::ranges::count(s, kLive), 2);
 }
@@ -231,7 +231,7 @@ TEST_F(LcuSessionTest, AHalfOpenEventSocketEndsTheSessionAndTheClientIsFoundAgai
   // The peer answers no ping: the session ends, the state goes back to its
   // default, and the same lockfile is tried again.
   ASSERT_TRUE(saw_status(kDefault));
-  EXPECT_TRUE(eventually([&] { return faulty->accepted() >= 2; }));
+  EXPECT_TRUE(wait_until([&] { return faulty->accepted() >= 2; }));
   auto s = statuses();
   ASSERT_GE(s.size(), 2u);
   EXPECT_EQ(s[0], kLive);
@@ -260,7 +260,7 @@ TEST_F(LcuSessionTest, FollowsTheLockfileToANewClient) {
   start(std::move(*watcher));
   auto first = next_session();
   ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(eventually([&] { return connects == 1; }));
+  ASSERT_TRUE(wait_until([&] { return connects == 1; }));
 
   // The client restarts: new port, new password, the old socket closes.
   FakeLeagueClient restarted(certs, "n3w-Pass");
@@ -270,8 +270,8 @@ TEST_F(LcuSessionTest, FollowsTheLockfileToANewClient) {
   auto second = next_session(restarted);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->upgrade_request().header("Authorization"), restarted.authorization());
-  ASSERT_TRUE(eventually([&] { return link->connection() == parse_lockfile(restarted.lockfile_text()); }));
-  ASSERT_TRUE(eventually([&] { return link->status().phase == "None"; }));
+  ASSERT_TRUE(wait_until([&] { return link->connection() == parse_lockfile(restarted.lockfile_text()); }));
+  ASSERT_TRUE(wait_until([&] { return link->status().phase == "None"; }));
 }
 
 TEST_F(LcuSessionTest, AClientThatCannotBeVerifiedIsNeverReached) {

@@ -15,11 +15,9 @@
 #include "peers/test_certs.hpp"
 #include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
+#include "support/wait.hpp"
 
 namespace tarnwick::testing {
-
-// Polls `done` until it holds or `limit` passes; true when it held.
-bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 // The text of a fixture under tests/fixtures/lcu/.
 std::string lcu_fixture(const std::string& name);

@@ -12,11 +12,9 @@
 #include "peers/fake_service.hpp"
 #include "support/fake_clock.hpp"
 #include "support/test_app.hpp"
+#include "support/wait.hpp"
 
 namespace tarnwick::testing {
-
-// Polls `done` until it holds or `limit` passes; true when it held.
-bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(5));
 
 class ServiceFixture {
  public:
