@@ -29,7 +29,8 @@ export function current_bridge(): TarnwickBridge | undefined {
   return typeof window === 'undefined' ? undefined : window.__TARNWICK__;
 }
 
-function failure_text(error: unknown): string {
+// The text of a thrown value: the message of an Error, else the value as text.
+export function failure_text(error: unknown): string {
   if (typeof error === 'string') return error;
   if (error instanceof Error) return error.message;
   return String(error);

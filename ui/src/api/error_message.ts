@@ -12,6 +12,7 @@ const SENTENCES: Readonly<Record<string, string>> = {
 };
 
 export const NOT_FOUND_SENTENCE = SENTENCES.NOT_FOUND;
+export const CANCELLED_SENTENCE = SENTENCES.CANCELLED;
 
 export function error_message(failure: unknown): string {
   const text =

@@ -1,12 +1,9 @@
-import { Component, type ErrorInfo, type ReactNode } from 'react';
+import { Component, type ReactNode } from 'react';
+
+import { failure_text } from '../api/bridge';
 
 interface State {
   failure: string | null;
-}
-
-function failure_text(error: unknown): string {
-  if (error instanceof Error) return error.message;
-  return String(error);
 }
 
 // A view that fails while drawing is replaced by a panel instead of taking the
@@ -17,10 +14,6 @@ export class ErrorBoundary extends Component<{ children: ReactNode }, State> {
 
   static getDerivedStateFromError(error: unknown): State {
     return { failure: failure_text(error) };
-  }
-
-  componentDidCatch(_error: unknown, _info: ErrorInfo): void {
-    // The panel says it; React has already reported the failure.
   }
 
   render() {

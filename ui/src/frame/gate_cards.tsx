@@ -1,12 +1,12 @@
 import { useState, type FormEvent, type ReactNode } from 'react';
 
 import { api } from '../api/commands';
-import { error_message } from '../api/error_message';
+import { CANCELLED_SENTENCE, error_message } from '../api/error_message';
 import type { AuthState } from '../api/types';
 import { ErrorBox } from '../shared/components/status';
 import { Logo } from './logo';
 
-const CANCELLED_SENTENCE = 'Sign-in cancelled.';
+export const SIGNED_OUT: AuthState = { state: 'signed_out', account: null, needsRiotId: false, offline: false };
 
 type Adopt = (state: AuthState) => void;
 
@@ -135,10 +135,9 @@ export function AccountStatusCard({ state, onState }: { state: AuthState; onStat
     );
   };
   const sign_out = () => {
-    const signed_out: AuthState = { state: 'signed_out', account: null, needsRiotId: false, offline: false };
     api.signOut().then(
-      () => onState(signed_out),
-      () => onState(signed_out),
+      () => onState(SIGNED_OUT),
+      () => onState(SIGNED_OUT),
     );
   };
 

@@ -4,10 +4,8 @@ import { api } from '../api/commands';
 import type { AuthState, PendingUpdate } from '../api/types';
 import { AppBody } from './app_body';
 import { OfflineBar, UpdateBar } from './bars';
-import { AccountStatusCard, RiotIdCard, WelcomeCard } from './gate_cards';
+import { AccountStatusCard, RiotIdCard, SIGNED_OUT, WelcomeCard } from './gate_cards';
 import { useEvent } from './use_event';
-
-const SIGNED_OUT: AuthState = { state: 'signed_out', account: null, needsRiotId: false, offline: false };
 
 // Decides what the user may see: nothing until the first answer, then the
 // welcome, Riot ID or account-status card, or the application body. The
