@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "codec/base64.hpp"
+
 namespace tarnwick {
 
 namespace {
@@ -76,44 +78,6 @@ Result<std::string> blake2b512(std::string_view data) {
 }
 
 }  // namespace
-
-Result<std::string> base64_decode(std::string_view text) {
-  auto value_of = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  std::string out;
-  std::uint32_t bits = 0;
-  int count = 0, padding = 0;
-  for (char c : text) {
-    if (c == '\n' || c == '\r') continue;
-    if (c == '=') {
-      ++padding;
-      continue;
-    }
-    int v = value_of(c);
-    if (v < 0 || padding) return fail("not base64");
-    bits = (bits << 6) | static_cast<std::uint32_t>(v);
-    if (++count == 4) {
-      out += static_cast<char>(bits >> 16);
-      out += static_cast<char>(bits >> 8);
-      out += static_cast<char>(bits);
-      bits = 0;
-      count = 0;
-    }
-  }
-  if (count == 1 || padding > 2 || (padding && count + padding != 4)) return fail("not base64");
-  if (count == 2) out += static_cast<char>(bits >> 4);
-  if (count == 3) {
-    out += static_cast<char>(bits >> 10);
-    out += static_cast<char>(bits >> 2);
-  }
-  return out;
-}
 
 Result<void> verify_minisign(std::string_view public_key, std::string_view signature, std::string_view data) {
   auto key = read_public_key(public_key);

@@ -14,7 +14,5 @@ namespace tarnwick {
 // text. Success only when the key ids match and both signatures verify.
 Result<void> verify_minisign(std::string_view public_key, std::string_view signature, std::string_view data);
 
-// Standard base64 with padding; line breaks are skipped.
-Result<std::string> base64_decode(std::string_view text);
 
 }  // namespace tarnwick

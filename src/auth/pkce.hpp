@@ -9,10 +9,6 @@
 
 namespace tarnwick {
 
-// URL-safe base64 (RFC 4648 section 5) without "=" padding: 32 bytes give
-// 43 characters.
-std::string base64url_encode(std::span<const std::uint8_t> bytes);
-
 struct ProofKey {
   std::string verifier;   // 32 random bytes, base64url: 43 characters
   std::string challenge;  // base64url(SHA-256(verifier)): 43 characters

@@ -4,31 +4,13 @@
 #include <ranges>
 #include <vector>
 
+#include "codec/base64.hpp"
 #include "fs/files.hpp"
 #include "text/unicode.hpp"
 
 namespace tarnwick {
 
 namespace {
-
-std::string base64(std::string_view bytes) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    unsigned n = (unsigned char)bytes[i] << 16 | (unsigned char)bytes[i + 1] << 8 | (unsigned char)bytes[i + 2];
-    for (int shift : {18, 12, 6, 0}) out.push_back(kAlphabet[(n >> shift) & 63]);
-  }
-  if (std::size_t rest = bytes.size() - i) {
-    unsigned n = (unsigned char)bytes[i] << 16 | (rest == 2 ? (unsigned char)bytes[i + 1] << 8 : 0);
-    out.push_back(kAlphabet[(n >> 18) & 63]);
-    out.push_back(kAlphabet[(n >> 12) & 63]);
-    out.push_back(rest == 2 ? kAlphabet[(n >> 6) & 63] : '=');
-    out.push_back('=');
-  }
-  return out;
-}
 
 std::optional<std::uint16_t> parse_port(std::string_view field) {
   if (field.starts_with('+')) field.remove_prefix(1);
@@ -49,7 +31,7 @@ std::optional<std::uint16_t> parse_port(std::string_view field) {
 std::string basic_authorization(std::string_view password) {
   std::string credentials = "riot:";
   credentials += password;
-  return "Basic " + base64(credentials);
+  return "Basic " + base64_encode(credentials);
 }
 
 std::optional<LcuConnection> parse_lockfile(std::string_view text) {

@@ -10,6 +10,7 @@
 
 #include "auth/account_records.hpp"
 #include "auth/pkce.hpp"
+#include "codec/base64.hpp"
 
 using namespace tarnwick;
 

@@ -10,6 +10,7 @@
 
 #include "app/minisign.hpp"
 #include "app/release_manifest.hpp"
+#include "codec/base64.hpp"
 #include "fs/files.hpp"
 #include "peers/test_certs.hpp"
 #include "support/minisign_signer.hpp"
