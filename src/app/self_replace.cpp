@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fs/files.hpp"
+#include "platform/process_list.hpp"
 
 namespace tarnwick {
 
@@ -30,17 +31,7 @@ Result<void> replace_program_file(const std::filesystem::path& program_file, std
 
 Result<void> restart_program(const std::filesystem::path& program_file) {
   // The original arguments, so the new program starts as this one did.
-  auto cmdline = fs::read_file("/proc/self/cmdline");
-  std::vector<std::string> args;
-  if (cmdline) {
-    std::string_view rest = *cmdline;
-    while (!rest.empty()) {
-      auto end = rest.find('\0');
-      args.emplace_back(rest.substr(0, end));
-      if (end == std::string_view::npos) break;
-      rest.remove_prefix(end + 1);
-    }
-  }
+  std::vector<std::string> args = platform::own_arguments();
   if (args.empty()) args.push_back(program_file.string());
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());

@@ -22,6 +22,9 @@ std::vector<ProcessEntry> list_user_processes(const std::filesystem::path& proc_
 std::optional<std::string> process_environment(const std::filesystem::path& proc_root, long pid,
                                                std::string_view name);
 
+// This process's own command line, split at NUL; empty when unreadable.
+std::vector<std::string> own_arguments();
+
 // The real user id of this process.
 unsigned current_user_id();
 

@@ -60,6 +60,11 @@ std::optional<std::string> process_environment(const std::filesystem::path& proc
   return std::nullopt;
 }
 
+std::vector<std::string> own_arguments() {
+  auto cmdline = fs::read_file("/proc/self/cmdline");
+  return cmdline ? split_nul(*cmdline) : std::vector<std::string>{};
+}
+
 unsigned current_user_id() { return ::getuid(); }
 
 }  // namespace tarnwick::platform
