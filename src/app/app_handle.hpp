@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/config.hpp"
+#include "channel/event_sink.hpp"
 #include "platform/credential_store.hpp"
 #include "platform/main_window.hpp"
 #include "platform/web_browser.hpp"
@@ -19,14 +20,6 @@
 namespace tarnwick {
 
 struct AppState;
-
-// Delivers one event to the page. Any thread may call it; implementations
-// hand the event to the page's own thread.
-class EventSink {
- public:
-  virtual ~EventSink() = default;
-  virtual void emit(std::string_view name, std::string payload_json) = 0;
-};
 
 struct Shell {
   Shell(Runtime& runtime, Config config, std::shared_ptr<EventSink> events,

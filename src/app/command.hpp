@@ -7,18 +7,12 @@
 #include <string_view>
 
 #include "app/app_handle.hpp"
-#include "app/command_args.hpp"
+#include "channel/command_args.hpp"
+#include "channel/reply.hpp"
 #include "runtime/runtime.hpp"
 #include "util/result.hpp"
 
 namespace tarnwick {
-
-// A command's answer: JSON text on success, the error text passed to the
-// page unchanged on failure.
-using Reply = Result<std::string>;
-
-inline Reply null_reply() { return std::string("null"); }
-Reply json_reply(const boost::json::value& value);
 
 struct CommandCall {
   AppHandle app;

@@ -5,8 +5,6 @@
 
 namespace tarnwick {
 
-Reply json_reply(const boost::json::value& value) { return json::write(value); }
-
 std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 
 namespace {

@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/command.hpp"
+#include "channel/command_args.hpp"
+#include "channel/reply.hpp"
 
 namespace tarnwick::page {
 

@@ -1,4 +1,4 @@
-#include "app/command_args.hpp"
+#include "channel/command_args.hpp"
 
 #include <limits>
 

@@ -1,0 +1,9 @@
+#include "channel/reply.hpp"
+
+#include "json/json.hpp"
+
+namespace tarnwick {
+
+Reply json_reply(const boost::json::value& value) { return json::write(value); }
+
+}  // namespace tarnwick
