@@ -22,6 +22,13 @@ namespace tarnwick {
 namespace {
 
 namespace bj = boost::json;
+
+// The failure text, or "" on success.
+template <class T>
+std::string error_of(const Result<T>& r) {
+  return r ? std::string() : r.error();
+}
+
 namespace gs = game_settings;
 using test::RecordedRequest;
 using testing::TempDir;
@@ -105,11 +112,11 @@ TEST_F(SettingsTransferTest, EveryClientCommandAsksTheGateFirst) {
     model.set_phase(R"("ChampSelect")");
     model.set_ready("true");
     c.arrange();
-    EXPECT_EQ(app->call("settings_export").error_or(""), c.text);
-    EXPECT_EQ(app->call("settings_open").error_or(""), c.text);
-    EXPECT_EQ(app->call("settings_open_link", bj::object{{"link", "nope"}}).error_or(""), c.text);
-    EXPECT_EQ(app->call("settings_share_create").error_or(""), c.text);
-    EXPECT_EQ(app->call("settings_undo").error_or(""), c.text);  // no backup either
+    EXPECT_EQ(error_of(app->call("settings_export")), c.text);
+    EXPECT_EQ(error_of(app->call("settings_open")), c.text);
+    EXPECT_EQ(error_of(app->call("settings_open_link", bj::object{{"link", "nope"}})), c.text);
+    EXPECT_EQ(error_of(app->call("settings_share_create")), c.text);
+    EXPECT_EQ(error_of(app->call("settings_undo")), c.text);  // no backup either
   }
   EXPECT_TRUE(dialogs->requests().empty());
   EXPECT_TRUE(service.server().requests().empty());
@@ -383,7 +390,7 @@ TEST_F(SettingsTransferTest, UndoReadsOnlyUsableBackups) {
     std::ofstream(backup_path(), std::ios::binary) << c.text;
     EXPECT_EQ(*app->call("settings_backup_info"), c.info) << c.text;
     auto undone = app->call("settings_undo");
-    EXPECT_EQ(undone.error_or(""), c.undo) << c.text;
+    EXPECT_EQ(error_of(undone), c.undo) << c.text;
   }
   // The one good backup had no game.cfg part: only the client was written.
   EXPECT_EQ(model.get("game").at("Volume").at("MusicVolume"), 0.25);

@@ -12,6 +12,13 @@ namespace tarnwick::game_settings {
 namespace {
 
 namespace bj = boost::json;
+
+// The failure text, or "" on success.
+template <class T>
+std::string error_of(const Result<T>& r) {
+  return r ? std::string() : r.error();
+}
+
 using C = SettingsCategory;
 using P = SettingsPart;
 
@@ -168,8 +175,8 @@ TEST(SettingsDocument, AnswersOneOfThreeTextsInStepOrder) {
       {with_categories(R"({"graphics":{"gameCfg":{"General":{"A":"1"}}}})"), kNotASettingsFile},
       {with_categories(R"({"graphics":{"gameCfg":{"Performance":{"A":true,"B":2.5,"C":"x-1._ y","D":""}}}})"), ""},
       {with_categories(R"({"graphics":{"gameCfg":{"Performance":{"A":"1/2"}}}})"), kNotASettingsFile},
-      {with_categories(R"({"sound":{"game":{")" + n80 + R"(":{"A":1}}}})"), ""},
-      {with_categories(R"({"sound":{"game":{")" + n81 + R"(":{"A":1}}}})"), kNotASettingsFile},
+      {with_categories(R"({"interface":{"game":{")" + n80 + R"(":{"A":1}}}})"), ""},
+      {with_categories(R"({"interface":{"game":{")" + n81 + R"(":{"A":1}}}})"), kNotASettingsFile},
       {with_categories(R"({"sound":{"game":{"Volume":{"":1}}}})"), kNotASettingsFile},
       {with_categories(R"({"sound":{"game":{"Volume":{"Master-Volume":1}}}})"), kNotASettingsFile},
       {with_categories(R"({"sound":{"game":{"Volume":{"A":")" + s200 + R"("}}}})"), ""},
@@ -181,7 +188,7 @@ TEST(SettingsDocument, AnswersOneOfThreeTextsInStepOrder) {
   for (const auto& c : cases) {
     auto opened = parse_settings_document(c.text);
     if (c.error.empty()) EXPECT_TRUE(opened) << c.text << ": " << opened.error();
-    else EXPECT_EQ(opened.error_or(""), c.error) << c.text;
+    else EXPECT_EQ(error_of(opened), c.error) << c.text;
   }
 }
 
@@ -200,7 +207,8 @@ TEST(SettingsDocument, KeepsEmptyPairsLaterDuplicatesAndShortTexts) {
   EXPECT_TRUE(opened->holds(C::Camera));
   EXPECT_FALSE(opened->holds(C::Graphics));
 
-  auto cut = parse_settings_document(with_categories(R"({"sound":{"game":{}}})").insert(1, R"("from":")" + std::string(65, 'x') + "\u00e9\",");
+  auto cut = parse_settings_document(
+      with_categories(R"({"sound":{"game":{}}})").insert(1, R"("from":")" + std::string(65, 'x') + "\u00e9\","));
   ASSERT_TRUE(cut);
   EXPECT_EQ(cut->from, std::string(60, 'x'));
 }

@@ -23,6 +23,19 @@ bool has_extension(const std::string& path) {
   return name.find('.') != std::string::npos;
 }
 
+struct Confirm {
+  Pending* pending;
+  std::string path;
+};
+
+void on_confirm(GtkDialog* dialog, gint response, gpointer data) {
+  auto* confirm = static_cast<Confirm*>(data);
+  confirm->pending->done(response == GTK_RESPONSE_ACCEPT ? std::optional(std::move(confirm->path)) : std::nullopt);
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  delete confirm->pending;
+  delete confirm;
+}
+
 // GTK adds no extension of its own; a name the user typed without one gets
 // the default, and replacing a file by that name needs the user's yes, as
 // the dialog's own overwrite check never saw that name.
@@ -40,23 +53,13 @@ void finish_save(Pending* pending, std::string path) {
   }
   GCharsHolder base(g_path_get_basename(path.c_str()));
   GtkWidget* confirm = gtk_message_dialog_new(
-      pending->parent, GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
-      "A file named \u201c%s\u201d already exists. Do you want to replace it?", base.get());
+      pending->parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "A file named \u201c%s\u201d already exists. Do you want to replace it?",
+      base.get());
   gtk_dialog_add_buttons(GTK_DIALOG(confirm), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT,
                          nullptr);
-  struct Confirm {
-    Pending* pending;
-    std::string path;
-  };
-  g_signal_connect(confirm, "response", G_CALLBACK(+[](GtkDialog* dialog, gint response, gpointer data) {
-                     auto* c = static_cast<Confirm*>(data);
-                     c->pending->done(response == GTK_RESPONSE_ACCEPT ? std::optional(std::move(c->path))
-                                                                      : std::nullopt);
-                     gtk_widget_destroy(GTK_WIDGET(dialog));
-                     delete c->pending;
-                     delete c;
-                   }),
-                   new Confirm{pending, std::move(path)});
+  auto* answer = new Confirm{pending, std::move(path)};
+  g_signal_connect(confirm, "response", G_CALLBACK(on_confirm), answer);
   gtk_widget_show(confirm);
 }
 
