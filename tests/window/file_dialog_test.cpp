@@ -41,8 +41,19 @@ class FileDialogTest : public ::testing::Test {
     return shown;
   }
 
+  // Moves a save dialog to the test's folder, as a user would, and waits
+  // until the dialog shows it.
+  void go_to_folder(GtkWidget* chooser) {
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder_.path().c_str());
+    EXPECT_TRUE(run_until([&] {
+      platform::GCharsHolder now(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser)));
+      return now && folder_.path() == now.get();
+    }));
+  }
+
+  // A click on the dialog's button for `response`.
   std::optional<std::string> respond(GtkWidget* dialog, int response) {
-    gtk_dialog_response(GTK_DIALOG(dialog), response);
+    gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response)));
     EXPECT_TRUE(run_until([&] { return answer_.has_value(); }));
     return answer_.value_or(std::nullopt);
   }
@@ -67,13 +78,13 @@ TEST_F(FileDialogTest, SaveAnswersThePathWithTheExtensionAndCancelAnswersNone) {
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(chooser)), "Import Settings from LoL Client");
   EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(chooser)));
   EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(chooser)), GTK_WINDOW(parent_.get()));
-  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder_.path().c_str());
+  go_to_folder(chooser);
   EXPECT_EQ(respond(chooser, GTK_RESPONSE_ACCEPT), (folder_.path() / "Ana settings.tarnwick-settings").string());
 
   // A name typed without an extension gets it.
   chooser = ask(save("plain"), is_chooser);
   ASSERT_NE(chooser, nullptr);
-  gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder_.path().c_str());
+  go_to_folder(chooser);
   EXPECT_EQ(respond(chooser, GTK_RESPONSE_ACCEPT), (folder_.path() / "plain.tarnwick-settings").string());
 
   chooser = ask({platform::FileDialogMode::Open, "Export Settings to LoL Client", "Tarnwick settings (*.tarnwick-settings)",
@@ -88,8 +99,8 @@ TEST_F(FileDialogTest, ReplacingAFileUnderTheAddedExtensionNeedsAYes) {
   for (int response : {GTK_RESPONSE_CANCEL, GTK_RESPONSE_ACCEPT}) {
     GtkWidget* chooser = ask(save("taken"), is_chooser);
     ASSERT_NE(chooser, nullptr);
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder_.path().c_str());
-    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+    go_to_folder(chooser);
+    gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT)));
     GtkWidget* question = nullptr;
     ASSERT_TRUE(run_until([&] {
       GList* all = gtk_window_list_toplevels();
