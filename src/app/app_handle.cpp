@@ -50,6 +50,16 @@ void Shell::set_credentials(std::shared_ptr<platform::CredentialStore> store) {
   credentials_ = std::move(store);
 }
 
+std::shared_ptr<platform::FileDialogs> Shell::file_dialogs() const {
+  std::lock_guard lock(state_mutex_);
+  return file_dialogs_;
+}
+
+void Shell::set_file_dialogs(std::shared_ptr<platform::FileDialogs> dialogs) {
+  std::lock_guard lock(state_mutex_);
+  file_dialogs_ = std::move(dialogs);
+}
+
 std::shared_ptr<AppState> lookup_app_state(const AppHandle& app) { return app.shell().state(); }
 
 }  // namespace tarnwick

@@ -13,6 +13,7 @@
 #include "app/config.hpp"
 #include "channel/event_sink.hpp"
 #include "platform/credential_store.hpp"
+#include "platform/file_dialogs.hpp"
 #include "platform/main_window.hpp"
 #include "platform/web_browser.hpp"
 #include "runtime/runtime.hpp"
@@ -50,11 +51,17 @@ struct Shell {
   std::shared_ptr<platform::CredentialStore> credentials() const;
   void set_credentials(std::shared_ptr<platform::CredentialStore> store);
 
+  // The open and save dialogs, set by the host; null where there are none
+  // (the settings commands then say so).
+  std::shared_ptr<platform::FileDialogs> file_dialogs() const;
+  void set_file_dialogs(std::shared_ptr<platform::FileDialogs> dialogs);
+
  private:
   mutable std::mutex state_mutex_;
   std::shared_ptr<AppState> state_;
   std::shared_ptr<platform::MainWindowControl> main_window_;
   std::shared_ptr<platform::CredentialStore> credentials_;
+  std::shared_ptr<platform::FileDialogs> file_dialogs_;
 };
 
 class AppHandle {

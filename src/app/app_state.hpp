@@ -15,6 +15,7 @@
 #include "auth/wake_all_signal.hpp"
 #include "cache/cache.hpp"
 #include "ddragon/static_data_store.hpp"
+#include "game_settings/game_settings.hpp"
 #include "lcu/lcu_link.hpp"
 #include "net/http_client.hpp"
 #include "platform/credential_store.hpp"
@@ -75,6 +76,8 @@ struct AppState {
   // The stored sign-in session's keyring (the host's, else one for this run).
   std::shared_ptr<platform::CredentialStore> credentials;
   WakeAllSignal sign_in_cancel;  // fired by cancel_sign_in; wakes every sign-in waiting for its callback
+  // Settings transfer: the opened document and the apply/undo lock.
+  std::shared_ptr<game_settings::GameSettings> game_settings;
 };
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 #include "app/auth_state_command.hpp"
 #include "app/cache_commands.hpp"
 #include "app/command.hpp"
+#include "app/commands/game_settings_commands.hpp"
 #include "app/identity_commands.hpp"
 #include "app/inline_commands.hpp"
 #include "app/update.hpp"
@@ -25,6 +26,9 @@ constexpr ArgSpec kServerUrl[] = {{"serverUrl", K::Text}};
 constexpr ArgSpec kIdentity[] = {{"riotId", K::Text}, {"platform", K::Text}};
 constexpr ArgSpec kSpells[] = {{"spells", K::IntegerArray}};
 constexpr ArgSpec kRiotId[] = {{"riotId", K::Text}};
+constexpr ArgSpec kLink[] = {{"link", K::Text}};
+constexpr ArgSpec kCategories[] = {{"categories", K::TextArray}};
+constexpr ArgSpec kId[] = {{"id", K::Text}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -46,6 +50,15 @@ const CommandRow kCommands[] = {
     {"submit_riot_id", RunMode::Task, kRiotId, true, nullptr, &submit_riot_id},
     {"sign_out", RunMode::Task, none(), true, nullptr, &sign_out},
     {"auth_state", RunMode::Task, none(), true, nullptr, &auth_state},
+    {"settings_export", RunMode::Task, none(), true, nullptr, &settings_export},
+    {"settings_open", RunMode::Task, none(), true, nullptr, &settings_open},
+    {"settings_open_link", RunMode::Task, kLink, true, nullptr, &settings_open_link},
+    {"settings_apply", RunMode::Task, kCategories, true, nullptr, &settings_apply},
+    {"settings_undo", RunMode::Task, none(), true, nullptr, &settings_undo},
+    {"settings_backup_info", RunMode::Inline, none(), true, &settings_backup_info, nullptr},
+    {"settings_share_create", RunMode::Task, none(), true, nullptr, &settings_share_create},
+    {"settings_share_list", RunMode::Task, none(), true, nullptr, &settings_share_list},
+    {"settings_share_delete", RunMode::Task, kId, true, nullptr, &settings_share_delete},
 };
 
 }  // namespace

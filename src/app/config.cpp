@@ -6,7 +6,7 @@
 namespace tarnwick {
 
 Result<Config> apply_config_overrides(Config config, const boost::json::object& overrides) {
-  const std::array<std::pair<const char*, std::string Config::*>, 10> fields{{
+  const std::array<std::pair<const char*, std::string Config::*>, 11> fields{{
       {"serverUrl", &Config::serverUrl},
       {"dataDragonBase", &Config::dataDragonBase},
       {"communityDragonBase", &Config::communityDragonBase},
@@ -15,6 +15,7 @@ Result<Config> apply_config_overrides(Config config, const boost::json::object& 
       {"leagueRootCertFile", &Config::leagueRootCertFile},
       {"leagueInstallDir", &Config::leagueInstallDir},
       {"officialSitePrefix", &Config::officialSitePrefix},
+      {"shareWebHost", &Config::shareWebHost},
       {"updateManifestUrl", &Config::updateManifestUrl},
       {"updatePublicKey", &Config::updatePublicKey},
   }};

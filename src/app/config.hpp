@@ -24,6 +24,7 @@ struct Config {
   std::string leagueRootCertFile;  // PEM of the League client's root; the program defaults it to riotgames.pem in the data folder
   std::string leagueInstallDir;    // empty: discover it
   std::string officialSitePrefix = "https://www.leagueoflegends.com/";
+  std::string shareWebHost = "tarnwick.gg";  // share links read "{shareWebHost}/s/{code}"
   std::string updateManifestUrl = "https://api.tarnwick.gg/updates/latest.json";
   std::string updatePublicKey;
 };

@@ -8,6 +8,7 @@
 #include "app/app_state.hpp"
 #include "app/identity_commands.hpp"
 #include "app/update.hpp"
+#include "game_settings/settings_backup.hpp"
 #include "lcu/install_dir.hpp"
 #include "lcu/supervisor.hpp"
 #include "platform/fatal.hpp"
@@ -116,6 +117,16 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
   state->static_data = std::make_shared<StaticDataStore>(
       folders->cache / "ddragon", state->http, app.runtime(),
       DragonSources{config.dataDragonBase, config.communityDragonBase});
+
+  state->game_settings = std::make_shared<game_settings::GameSettings>(game_settings::GameSettingsPorts{
+      .lcu = state->lcu,
+      .server = state->server,
+      .http = state->http,
+      .runtime = &app.runtime(),
+      .install_dir = [config] { return find_league_install_dir(config); },
+      .backup_file = folders->data / game_settings::kBackupFileName,
+      .app_text = config.productName + " " + config.version,
+      .share_web_host = config.shareWebHost});
 
   // A second set-up in one process keeps the first state.
   if (!app.shell().register_state(state)) return app.shell().state();

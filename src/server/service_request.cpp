@@ -19,12 +19,14 @@ constexpr auto kServiceTimeout = std::chrono::seconds(25);
 
 Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, ServerSession& session,
                                                      std::string method, std::string path,
-                                                     std::optional<std::string> body, bool auth) {
+                                                     std::optional<std::string> body, bool auth,
+                                                     std::size_t max_body) {
   const SessionView view = session.read();
   net::HttpRequest request;
   request.method = std::move(method);
   request.url = view.base_url + path;
   request.timeout = kServiceTimeout;
+  request.max_body = max_body;
   if (auth) {
     if (!view.token) co_return fail("SIGNIN_REQUIRED");
     request.headers.emplace_back("Authorization", "Bearer " + *view.token);
@@ -35,6 +37,10 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   }
 
   auto answer = co_await client.send(std::move(request));
+  if (!answer && max_body != 0 && answer.error() == net::kBodyTooLargeError) {
+    session.events().server_status(false);
+    co_return fail(answer.error());
+  }
   if (!answer) {
     session.events().server_status(true);
     co_return fail("Can't reach the Tarnwick server.");

@@ -22,10 +22,13 @@ namespace tarnwick {
 // parsed body, or the body text as a JSON string when it is empty, not JSON
 // or the literal null. Errors: "Can't reach the Tarnwick server.",
 // SIGNIN_REQUIRED (401 to an authorised request), else the reply's "error"
-// text or "The Tarnwick server couldn't do that.".
+// text or "The Tarnwick server couldn't do that.". A non-zero `max_body`
+// caps the answer's body: a longer one fails with net::kBodyTooLargeError
+// (the server was reached, so it counts as online).
 Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, ServerSession& session,
                                                      std::string method, std::string path,
-                                                     std::optional<std::string> body, bool auth);
+                                                     std::optional<std::string> body, bool auth,
+                                                     std::size_t max_body = 0);
 
 // thread: runtime. An authorised GET whose last good answer is kept in
 // `folder` as "srv-{hex}.json" and answered while the service cannot be

@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
   Runtime runtime;
   auto events = std::make_shared<harness::EventStream>();
   auto shell = std::make_shared<Shell>(runtime, config, events, std::make_shared<NotingBrowser>());
+  auto dialogs = std::make_shared<harness::ScriptedFileDialogs>();
+  shell->set_file_dialogs(dialogs);
   AppHandle app(shell);
   if (auto state = setup_app(app); !state) {
     std::cerr << "Failed to setup app: " << state.error() << std::endl;
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
   auto work = boost::asio::make_work_guard(main_loop);
   const std::string key = page::new_invoke_key();
   harness::HarnessServer server({app, &page::program_page(), std::string(app_config().csp), key,
-                                 main_loop.get_executor(), events, invoke_handler, ddimg_protocol_handler});
+                                 main_loop.get_executor(), events, invoke_handler, ddimg_protocol_handler, dialogs});
   std::cout << "http://127.0.0.1:" << server.port() << "\n" << key << std::endl;
 
   boost::asio::signal_set signals(main_loop, SIGINT, SIGTERM);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/app_config.hpp"
+#include "json/json.hpp"
 #include "page/bridge.hpp"
 #include "page/resolver.hpp"
 #include "runtime/runtime.hpp"
@@ -171,6 +172,26 @@ Task<Response> serve_image(Impl& impl, const Request& request) {
   co_return response;
 }
 
+// /__dialogs on ipc.localhost: the browser tests' hand on the file dialogs.
+Response serve_dialogs(Impl& impl, const Request& request) {
+  auto& dialogs = impl.options.dialogs;
+  if (!dialogs) return answer(404, "text/plain; charset=utf-8", "No scripted dialogs");
+  if (request.method() == http::verb::post) {
+    auto answers = json::read_strict(request.body());
+    if (!answers || !answers->is_array()) return answer(400, "text/plain; charset=utf-8", "Expected a JSON array");
+    for (const auto& path : answers->as_array())
+      dialogs->answer(path.is_string() ? std::optional<std::string>(path.as_string()) : std::nullopt);
+    return answer(204, "", "");
+  }
+  boost::json::array asked;
+  for (const auto& r : dialogs->requests())
+    asked.push_back(boost::json::object{{"mode", r.mode == platform::FileDialogMode::Save ? "save" : "open"},
+                                        {"title", r.title},
+                                        {"filter", r.filter_pattern},
+                                        {"proposedName", r.proposed_name}});
+  return answer(200, "application/json", json::write(asked));
+}
+
 // GET /__events on ipc.localhost: holds the connection and writes each event.
 Task<void> serve_events(Impl& impl, beast::tcp_stream& stream, const Request& request) {
   const auto origin = field(request, "Origin");
@@ -230,6 +251,7 @@ Task<void> session(Impl& impl, tcp::socket socket) {
     }
     Response response;
     if (host == "tarnwick.localhost") response = serve_page(impl, request);
+    else if (host == "ipc.localhost" && path_of(target) == "/__dialogs") response = serve_dialogs(impl, request);
     else if (host == "ipc.localhost") response = co_await serve_ipc(impl, request);
     else if (host == "ddimg.localhost") response = co_await serve_image(impl, request);
     else response = answer(404, "text/plain; charset=utf-8", "Unknown host");

@@ -2,7 +2,10 @@
 // The browser-test harness's one loopback port, routed by the Host header:
 //   tarnwick.localhost  the packed page (as the window serves it, policy included)
 //   ipc.localhost       the command channel, under the page bridge's rules;
-//                       GET /__events is the server-sent-event stream
+//                       GET /__events is the server-sent-event stream;
+//                       POST /__dialogs queues file-dialog answers (a JSON
+//                       array of paths, null for a cancel), GET lists the
+//                       dialogs asked for
 //   ddimg.localhost     the images
 // Cross-origin requests are answered for the page origin only.
 #include <boost/asio/any_io_executor.hpp>
@@ -14,6 +17,7 @@
 #include "app/dispatcher.hpp"
 #include "ddragon/ddimg_scheme.hpp"
 #include "harness/event_stream.hpp"
+#include "harness/scripted_file_dialogs.hpp"
 #include "page/asset_table.hpp"
 
 namespace tarnwick::harness {
@@ -29,6 +33,7 @@ struct HarnessOptions {
   std::shared_ptr<EventStream> events;
   std::function<void(CommandRequest)> commands;
   std::function<void(const AppHandle&, std::string path, ImageResponder)> images;
+  std::shared_ptr<ScriptedFileDialogs> dialogs;  // none: /__dialogs answers 404
 };
 
 class HarnessServer {

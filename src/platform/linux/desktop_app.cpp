@@ -8,6 +8,7 @@
 #include "app/app_state.hpp"
 #include "platform/fatal.hpp"
 #include "platform/linux/app_icon.hpp"
+#include "platform/linux/file_dialogs_gtk.hpp"
 #include "platform/linux/main_window.hpp"
 #include "platform/linux/tray.hpp"
 
@@ -41,6 +42,11 @@ void on_activate(GtkApplication* gtk, gpointer data) {
   const bool keep_data = d.start.context.config->window.persistentStorage;
   d.window = MainWindow::create({d.app, d.start.context, d.start.commands, d.start.images, d.events,
                                  keep_data ? website_folders(d.app.config()) : std::nullopt, gtk});
+  std::weak_ptr<MainWindow> owner = d.window;
+  d.app.shell().set_file_dialogs(make_gtk_file_dialogs([owner]() -> GtkWindow* {
+    auto window = owner.lock();
+    return window ? window->window() : nullptr;
+  }));
   auto state = d.start.setup(d.app);
   if (!state) fatal_error("Failed to setup app: " + state.error());
 

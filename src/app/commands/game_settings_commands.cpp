@@ -1,0 +1,84 @@
+#include "app/commands/game_settings_commands.hpp"
+
+#include "app/app_state.hpp"
+#include "json/describe.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+namespace gs = game_settings;
+
+constexpr std::string_view kNoDialogs = "File dialogs aren't available here.";
+
+template <class T>
+Reply optional_reply(const Result<std::optional<T>>& answer) {
+  if (!answer) return fail(answer.error());
+  if (!*answer) return null_reply();
+  return json_reply(json::to_value(**answer));
+}
+
+Reply value_reply(const Result<boost::json::value>& answer) {
+  if (!answer) return fail(answer.error());
+  return json_reply(*answer);
+}
+
+}  // namespace
+
+Reply settings_backup_info(const CommandCall& call) {
+  auto taken_at = call.state->game_settings->backup_taken_at();
+  if (!taken_at) return null_reply();
+  return json_reply(boost::json::string(*taken_at));
+}
+
+Task<Reply> settings_export(CommandCall call) {
+  auto dialogs = call.app.shell().file_dialogs();
+  if (!dialogs) co_return fail(std::string(kNoDialogs));
+  co_return optional_reply(co_await call.state->game_settings->export_to_file(std::move(dialogs)));
+}
+
+Task<Reply> settings_open(CommandCall call) {
+  auto dialogs = call.app.shell().file_dialogs();
+  if (!dialogs) co_return fail(std::string(kNoDialogs));
+  co_return optional_reply(co_await call.state->game_settings->open_file(std::move(dialogs)));
+}
+
+Task<Reply> settings_open_link(CommandCall call) {
+  auto preview = co_await call.state->game_settings->open_link(call.args.text("link"));
+  if (!preview) co_return fail(preview.error());
+  co_return json_reply(json::to_value(*preview));
+}
+
+Task<Reply> settings_apply(CommandCall call) {
+  std::vector<gs::SettingsCategory> categories;
+  for (const auto& key : call.args.texts("categories")) {
+    auto category = gs::category_from_key(key);
+    if (!category) co_return fail(invalid_args("settings_apply", "categories", "unknown category `" + key + "`"));
+    categories.push_back(*category);
+  }
+  auto applied = co_await call.state->game_settings->apply(std::move(categories));
+  if (!applied) co_return fail(applied.error());
+  co_return json_reply(json::to_value(*applied));
+}
+
+Task<Reply> settings_undo(CommandCall call) {
+  auto undone = co_await call.state->game_settings->undo();
+  if (!undone) co_return fail(undone.error());
+  co_return null_reply();
+}
+
+Task<Reply> settings_share_create(CommandCall call) {
+  co_return value_reply(co_await call.state->game_settings->share_create());
+}
+
+Task<Reply> settings_share_list(CommandCall call) {
+  co_return value_reply(co_await call.state->game_settings->share_list());
+}
+
+Task<Reply> settings_share_delete(CommandCall call) {
+  auto deleted = co_await call.state->game_settings->share_delete(call.args.text("id"));
+  if (!deleted) co_return fail(deleted.error());
+  co_return null_reply();
+}
+
+}  // namespace tarnwick
