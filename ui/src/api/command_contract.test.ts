@@ -59,15 +59,6 @@ const NOT_BUILT_YET = [
   'list_presets',
   'delete_preset',
   // Game settings transfer
-  'settings_export',
-  'settings_open',
-  'settings_open_link',
-  'settings_apply',
-  'settings_undo',
-  'settings_backup_info',
-  'settings_share_create',
-  'settings_share_list',
-  'settings_share_delete',
 ];
 
 const UI_DIR = fileURLToPath(new URL('../..', import.meta.url));
