@@ -4,6 +4,7 @@
 
 #include "app/auth_state_command.hpp"
 #include "app/cache_commands.hpp"
+#include "app/commands/match_commands.hpp"
 #include "app/command.hpp"
 #include "app/identity_commands.hpp"
 #include "app/inline_commands.hpp"
@@ -25,6 +26,13 @@ constexpr ArgSpec kServerUrl[] = {{"serverUrl", K::Text}};
 constexpr ArgSpec kIdentity[] = {{"riotId", K::Text}, {"platform", K::Text}};
 constexpr ArgSpec kSpells[] = {{"spells", K::IntegerArray}};
 constexpr ArgSpec kRiotId[] = {{"riotId", K::Text}};
+constexpr ArgSpec kPlatform[] = {{"platform", K::Text}};
+constexpr ArgSpec kMatchIds[] = {{"platform", K::Text}, {"puuid", K::Text}, {"start", K::SmallInteger},
+                                 {"count", K::SmallInteger}, {"queue", K::SmallInteger, true}};
+constexpr ArgSpec kMatches[] = {{"platform", K::Text}, {"ids", K::TextArray}};
+constexpr ArgSpec kHistory[] = {{"platform", K::Text},       {"puuid", K::Text},
+                                {"start", K::SmallInteger},  {"count", K::SmallInteger},
+                                {"queue", K::SmallInteger, true}, {"before", K::Integer, true}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -46,6 +54,10 @@ const CommandRow kCommands[] = {
     {"submit_riot_id", RunMode::Task, kRiotId, true, nullptr, &submit_riot_id},
     {"sign_out", RunMode::Task, none(), true, nullptr, &sign_out},
     {"auth_state", RunMode::Task, none(), true, nullptr, &auth_state},
+    {"get_match_ids", RunMode::Task, kMatchIds, true, nullptr, &get_match_ids_command},
+    {"get_matches", RunMode::Task, kMatches, true, nullptr, &get_matches_command},
+    {"get_history", RunMode::Task, kHistory, true, nullptr, &get_history_command},
+    {"seen_players", RunMode::Task, kPlatform, true, nullptr, &seen_players_command},
 };
 
 }  // namespace
