@@ -111,7 +111,7 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
                                                       .session = state->server,
                                                       .runtime = &app.runtime(),
                                                       .capacity = 300});
-  create_folder_quietly(folders->cache / "client_games");
+  // "client_games" is made by the first import that writes an index there.
   state->matches = std::make_shared<MatchData>(MatchDataOptions{
       .cache = state->cache, .client_games_dir = folders->cache / "client_games", .lcu = state->lcu,
       .runtime = &app.runtime()});
