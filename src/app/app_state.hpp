@@ -17,6 +17,7 @@
 #include "ddragon/static_data_store.hpp"
 #include "game_settings/game_settings.hpp"
 #include "lcu/lcu_link.hpp"
+#include "matches/match_data.hpp"
 #include "net/http_client.hpp"
 #include "platform/credential_store.hpp"
 #include "server/server_session.hpp"
@@ -59,7 +60,6 @@ struct AppState {
 
   AppHandle app;  // the process-wide handle through which status events reach the page
   std::filesystem::path settings_path;
-  std::filesystem::path client_games_dir;
   std::filesystem::path cache_dir;
   std::shared_ptr<net::HttpClient> http;
   Guarded<Settings> settings;
@@ -72,7 +72,8 @@ struct AppState {
   Guarded<UpdateTarget> update_target;              // where an update goes; tests redirect it
   std::shared_ptr<LcuLink> lcu;  // the League client: its HTTP client, connection and live state
   std::shared_ptr<StaticDataStore> static_data;  // the game's static data and the image cache folder
-  Guarded<std::optional<std::chrono::steady_clock::time_point>> last_client_import;
+  // The match cache, its fetches and the League-client history import.
+  std::shared_ptr<MatchData> matches;
   // The stored sign-in session's keyring (the host's, else one for this run).
   std::shared_ptr<platform::CredentialStore> credentials;
   WakeAllSignal sign_in_cancel;  // fired by cancel_sign_in; wakes every sign-in waiting for its callback

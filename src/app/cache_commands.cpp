@@ -6,7 +6,7 @@ namespace tarnwick {
 
 Reply clear_cache(const CommandCall& call) {
   call.state->cache->clear();
-  call.state->last_client_import.set(std::nullopt);
+  call.state->matches->forget_client_import();
   return null_reply();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/auth_state_command.hpp"
 #include "app/cache_commands.hpp"
+#include "app/commands/match_commands.hpp"
 #include "app/command.hpp"
 #include "app/commands/game_settings_commands.hpp"
 #include "app/identity_commands.hpp"
@@ -29,6 +30,13 @@ constexpr ArgSpec kRiotId[] = {{"riotId", K::Text}};
 constexpr ArgSpec kLink[] = {{"link", K::Text}};
 constexpr ArgSpec kCategories[] = {{"categories", K::TextArray}};
 constexpr ArgSpec kId[] = {{"id", K::Text}};
+constexpr ArgSpec kPlatform[] = {{"platform", K::Text}};
+constexpr ArgSpec kMatchIds[] = {{"platform", K::Text}, {"puuid", K::Text}, {"start", K::SmallInteger},
+                                 {"count", K::SmallInteger}, {"queue", K::SmallInteger, true}};
+constexpr ArgSpec kMatches[] = {{"platform", K::Text}, {"ids", K::TextArray}};
+constexpr ArgSpec kHistory[] = {{"platform", K::Text},       {"puuid", K::Text},
+                                {"start", K::SmallInteger},  {"count", K::SmallInteger},
+                                {"queue", K::SmallInteger, true}, {"before", K::Integer, true}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -59,6 +67,10 @@ const CommandRow kCommands[] = {
     {"settings_share_create", RunMode::Task, none(), true, nullptr, &settings_share_create},
     {"settings_share_list", RunMode::Task, none(), true, nullptr, &settings_share_list},
     {"settings_share_delete", RunMode::Task, kId, true, nullptr, &settings_share_delete},
+    {"get_match_ids", RunMode::Task, kMatchIds, true, nullptr, &get_match_ids_command},
+    {"get_matches", RunMode::Task, kMatches, true, nullptr, &get_matches_command},
+    {"get_history", RunMode::Task, kHistory, true, nullptr, &get_history_command},
+    {"seen_players", RunMode::Task, kPlatform, true, nullptr, &seen_players_command},
 };
 
 }  // namespace

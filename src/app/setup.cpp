@@ -85,7 +85,6 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
 
   auto state = std::make_shared<AppState>(app);
   state->settings_path = folders->data / "settings.json";
-  state->client_games_dir = folders->cache / "client_games";
   state->cache_dir = folders->cache;
   state->http = *http;
   state->settings.set(load_settings(state->settings_path, config.serverUrl));
@@ -113,6 +112,10 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
                                                       .session = state->server,
                                                       .runtime = &app.runtime(),
                                                       .capacity = 300});
+  // "client_games" is made by the first import that writes an index there.
+  state->matches = std::make_shared<MatchData>(MatchDataOptions{
+      .cache = state->cache, .client_games_dir = folders->cache / "client_games", .lcu = state->lcu,
+      .runtime = &app.runtime()});
   create_folder_quietly(folders->cache / "ddragon");
   state->static_data = std::make_shared<StaticDataStore>(
       folders->cache / "ddragon", state->http, app.runtime(),

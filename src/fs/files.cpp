@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -83,6 +85,43 @@ Result<std::string> read_file(const stdfs::path& path) {
   buffer << in.rdbuf();
   if (in.bad()) return fail("cannot read " + path.string());
   return std::move(buffer).str();
+}
+
+Result<std::string> read_regular_file(const stdfs::path& path, std::size_t max_bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return fail(os_error("cannot open " + path.string(), errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(os_error("cannot read " + path.string(), errno));
+  if (!S_ISREG(info.st_mode)) return fail("not a regular file: " + path.string());
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) return fail("too large: " + path.string());
+  std::string out;
+  out.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t used = 0;
+  // One byte more than the size: a file that grew since fstat is refused too.
+  for (;;) {
+    if (used == out.size()) {
+      if (out.size() >= max_bytes) {
+        char extra;
+        const ssize_t n = ::read(fd, &extra, 1);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return fail(os_error("cannot read " + path.string(), errno));
+        return fail("too large: " + path.string());
+      }
+      out.resize(std::min(max_bytes, out.size() + 4096));
+    }
+    const ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(os_error("cannot read " + path.string(), errno));
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  out.resize(used);
+  return out;
 }
 
 bool is_safe_segment(std::string_view s) {

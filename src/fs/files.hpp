@@ -1,5 +1,6 @@
 #pragma once
 // File helpers shared by every module that stores something.
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -21,6 +22,11 @@ Result<void> write_file_via_temp(const stdfs::path& target, std::string_view byt
 Result<void> write_file(const stdfs::path& target, std::string_view bytes);
 
 Result<std::string> read_file(const stdfs::path& path);
+
+// Reads a regular file of at most `max_bytes`. A FIFO, device or folder is
+// refused without blocking (opened non-blocking, checked on the open file),
+// and so is a longer file. For scans of folders that others can write into.
+Result<std::string> read_regular_file(const stdfs::path& path, std::size_t max_bytes);
 
 // A file-name segment that cannot leave its folder or surprise a shell:
 // ASCII letters, digits, '-', '_' and '.', not empty, not "." or "..",

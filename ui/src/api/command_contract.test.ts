@@ -23,15 +23,11 @@ const NOT_BUILT_YET = [
   // Player and match data
   'get_profile',
   'get_ranks',
-  'get_match_ids',
-  'get_matches',
-  'get_history',
   'get_game',
   'get_game_damage',
   'get_active_game',
   'lookup_player',
   'search_players',
-  'seen_players',
   // Builds, tier list and tips
   'get_build',
   'get_lane_meta',

@@ -1,0 +1,39 @@
+#pragma once
+// Copies the newest games of the League client's own match history into the
+// match cache (partial records) and the player's client-games index, so the
+// own player's history shows games Riot's list does not bring.
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ddragon/async_mutex.hpp"
+#include "lcu/lcu_link.hpp"
+#include "runtime/runtime.hpp"
+#include "util/result.hpp"
+
+namespace tarnwick {
+
+struct ClientImportPorts {
+  std::shared_ptr<LcuLink> lcu;
+  std::filesystem::path matches_dir;
+  std::filesystem::path client_games_dir;
+  Runtime* runtime = nullptr;          // its blocking pool does the file work
+  std::shared_ptr<AsyncMutex> serial;  // one import at a time, so none loses another's entries
+};
+
+// The program's own player as the settings name them.
+struct OwnPlayer {
+  std::string puuid;
+  std::string gameName;
+  std::string tagLine;
+};
+
+// thread: runtime. One import run: the client's current summoner (it must be
+// `player`'s Riot ID, ASCII case ignored, else nothing is asked or changed),
+// its 20 newest games, and one request per game neither indexed nor cached.
+// Answers the number of index entries added, or the error text of a failed
+// current-summoner or match-list request.
+Task<Result<std::size_t>> import_client_games(ClientImportPorts ports, OwnPlayer player);
+
+}  // namespace tarnwick

@@ -1,0 +1,133 @@
+#include "matches/match_fetch.hpp"
+
+#include <boost/asio/any_completion_handler.hpp>
+#include <boost/asio/this_coro.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <mutex>
+
+#include "matches/match_files.hpp"
+#include "matches/riot_reader.hpp"
+#include "riot/platform.hpp"
+
+namespace tarnwick {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr auto kIdPageWindow = std::chrono::seconds(60);
+
+std::vector<std::string> string_elements(const bj::value& page) {
+  std::vector<std::string> out;
+  if (const auto* arr = page.if_array())
+    for (const auto& element : *arr)
+      if (const auto* s = element.if_string()) out.emplace_back(s->data(), s->size());
+  return out;
+}
+
+// Riot's document for `id`, read into a record and stored in the match cache.
+Task<Result<MatchSummary>> fetch_from_riot(std::shared_ptr<MatchData> data, std::string route, std::string id) {
+  // A document about another match would be filed under the wrong name.
+  auto reader = [id](const bj::value& document) -> Result<MatchSummary> {
+    auto record = parse_match_summary(document);
+    if (!record || record->id != id) return fail("Could not read match data");
+    return std::move(*record);
+  };
+  std::string path = "/lol/match/v5/matches/" + id;
+  std::optional<Clock::duration> no_window;
+  auto record = co_await proxied_riot_request(data->cache(), std::move(route), std::move(path), no_window,
+                                              std::move(reader));
+  if (!record) co_return record;
+  auto store = [dir = data->matches_dir(), copy = *record] { return store_match_summary(dir, copy); };
+  co_await data->runtime().run_blocking(std::move(store));  // best effort: the answer stands either way
+  co_return record;
+}
+
+// Gathers the answers of tasks that run at once, by position.
+struct Gathered {
+  std::mutex mutex;
+  std::vector<Result<MatchSummary>> answers;
+  std::size_t remaining = 0;
+  std::optional<asio::any_completion_handler<void()>> resume;
+  asio::any_io_executor resume_on;
+};
+
+void resume_gatherer(std::shared_ptr<Gathered> gathered) {
+  asio::post(gathered->resume_on, [resume = std::move(*gathered->resume)]() mutable { std::move(resume)(); });
+}
+
+}  // namespace
+
+Task<Result<std::vector<std::string>>> fetch_match_ids(std::shared_ptr<MatchData> data, std::string platform,
+                                                       std::string puuid, std::uint32_t start, std::uint32_t count,
+                                                       std::optional<std::uint32_t> queue) {
+  if (!validate_id(puuid)) co_return fail("Invalid id");
+  auto route = platform_region(platform);
+  if (!route) co_return fail("Unknown platform");
+  // validate_id confined the puuid to letters, digits, '-' and '_': no encoding needed.
+  std::string path = "/lol/match/v5/matches/by-puuid/" + puuid + "/ids?start=" + std::to_string(start) +
+                     "&count=" + std::to_string(std::min(count, kMaxIdsPerPage));
+  if (queue) path += "&queue=" + std::to_string(*queue);
+  auto reader = [](const bj::value& page) -> Result<std::vector<std::string>> { return string_elements(page); };
+  std::optional<Clock::duration> window = kIdPageWindow;
+  co_return co_await proxied_riot_request(data->cache(), std::string(*route), std::move(path), window,
+                                          std::move(reader));
+}
+
+Task<Result<MatchSummary>> fetch_match_summary(std::shared_ptr<MatchData> data, std::string platform,
+                                               std::string id, bool full_required) {
+  if (!validate_id(id)) co_return fail("Invalid id");
+  auto read = [dir = data->matches_dir(), id] { return read_cached_summary(dir, id); };
+  auto cached = co_await data->runtime().run_blocking(std::move(read));
+  // Only `full` decides: version, patch and the record's own id are the reader's business.
+  if (cached && (cached->full || !full_required)) co_return std::move(*cached);
+
+  auto route = platform_region(platform);
+  if (!route) co_return fail("Unknown platform");
+  auto joined = data->flights().join(std::string(*route) + "/" + id);
+  if (joined.wait) co_return co_await SummaryFlights::wait(std::move(joined.wait));
+  auto answer = co_await fetch_from_riot(data, std::string(*route), id);
+  joined.lead->finish(answer);
+  co_return answer;
+}
+
+Task<LoadedSummaries> fetch_match_summaries(std::shared_ptr<MatchData> data, std::string platform,
+                                            std::vector<std::string> ids) {
+  if (ids.size() > kMaxIdsPerPage) ids.resize(kMaxIdsPerPage);
+  LoadedSummaries out;
+  if (ids.empty()) co_return out;
+
+  auto gathered = std::make_shared<Gathered>();
+  gathered->answers.resize(ids.size());
+  gathered->remaining = ids.size();
+  auto executor = co_await asio::this_coro::executor;
+  // Every task starts before any is awaited, so the requests run together.
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    auto done = [gathered, i](std::exception_ptr failure, Result<MatchSummary> answer) {
+      std::lock_guard lock(gathered->mutex);
+      if (failure) gathered->answers[i] = fail("internal error: the match task ended without an answer");
+      else gathered->answers[i] = std::move(answer);
+      if (--gathered->remaining == 0 && gathered->resume) resume_gatherer(gathered);
+    };
+    asio::co_spawn(executor, fetch_match_summary(data, platform, ids[i], false), std::move(done));
+  }
+  auto wait_all = [gathered, executor](auto handler) {
+    std::unique_lock lock(gathered->mutex);
+    gathered->resume.emplace(std::move(handler));
+    gathered->resume_on = executor;
+    if (gathered->remaining == 0) resume_gatherer(gathered);
+  };
+  co_await asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(wait_all), asio::use_awaitable);
+
+  std::lock_guard lock(gathered->mutex);
+  for (auto& answer : gathered->answers) {
+    if (answer) out.summaries.push_back(std::move(*answer));
+    else if (!out.first_error) out.first_error = std::move(answer.error());
+  }
+  co_return out;
+}
+
+}  // namespace tarnwick

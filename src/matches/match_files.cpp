@@ -1,0 +1,54 @@
+#include "matches/match_files.hpp"
+
+#include <string>
+#include <system_error>
+
+#include "fs/files.hpp"
+#include "matches/match_codec.hpp"
+#include "riot/platform.hpp"
+
+namespace tarnwick {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::optional<MatchSummary> read_match_file(const stdfs::path& path) {
+  auto text = fs::read_regular_file(path, kMaxMatchFileBytes);
+  if (!text) return std::nullopt;
+  return decode_match_summary(*text);
+}
+
+}  // namespace
+
+std::optional<MatchSummary> read_cached_summary(const stdfs::path& folder, std::string_view id) {
+  if (!validate_id(id)) return std::nullopt;
+  return read_match_file(folder / (std::string(id) + ".json"));
+}
+
+bool store_match_summary(const stdfs::path& folder, const MatchSummary& summary) {
+  if (!validate_id(summary.id)) return false;
+  // Replaced through a temporary: concurrent writers of one match never
+  // leave a mixed file, and a reader sees the old record or the new one.
+  return fs::write_file_via_temp(folder / (summary.id + ".json"), encode_match_summary(summary)).has_value();
+}
+
+void for_each_cached_summary(const stdfs::path& folder, const std::function<void(MatchSummary&&)>& visit) {
+  std::error_code ec;
+  stdfs::directory_iterator it(folder, ec);
+  if (ec) return;
+  for (const stdfs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    // Opened non-blocking and checked on the open file: a FIFO or a folder
+    // under a match-like name is skipped, never waited on.
+    if (auto record = read_match_file(it->path())) visit(std::move(*record));
+  }
+}
+
+std::vector<MatchSummary> list_cached_summaries(const stdfs::path& folder) {
+  std::vector<MatchSummary> out;
+  for_each_cached_summary(folder, [&](MatchSummary&& record) { out.push_back(std::move(record)); });
+  return out;
+}
+
+}  // namespace tarnwick
