@@ -25,6 +25,8 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   request.method = std::move(method);
   request.url = view.base_url + path;
   request.timeout = kServiceTimeout;
+  // A body that breaks off counts as empty text; the status still decides.
+  request.keep_head_on_body_error = true;
   if (auth) {
     if (!view.token) co_return fail("SIGNIN_REQUIRED");
     request.headers.emplace_back("Authorization", "Bearer " + *view.token);
@@ -64,6 +66,8 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
   request.url = view.base_url + path;
   request.headers = {{"Authorization", "Bearer " + *view.token}};
   request.timeout = kServiceTimeout;
+  // A body that breaks off counts as null; the status still decides.
+  request.keep_head_on_body_error = true;
 
   auto answer = co_await client.send(std::move(request));
   if (!answer) {
