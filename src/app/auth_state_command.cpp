@@ -26,6 +26,8 @@ Task<Reply> auth_state(CommandCall call) {
   request.url = session.read().base_url + "/auth/status";
   request.headers = {{"Authorization", "Bearer " + stored->token}};
   request.timeout = kAuthStatusTimeout;
+  // The status decides even when the body breaks off (an unreadable reply).
+  request.keep_head_on_body_error = true;
   auto answer = co_await state->http->send(std::move(request));
   if (!answer) {
     session.events().server_status(true);

@@ -31,6 +31,8 @@ Task<Reply> submit_riot_id(CommandCall call) {
   request.headers = {{"Authorization", "Bearer " + stored->token}, {"Content-Type", "application/json"}};
   request.body = json::write(body);
   request.timeout = kRiotIdTimeout;
+  // The status decides even when the body breaks off: a 2xx was accepted.
+  request.keep_head_on_body_error = true;
   auto answer = co_await state->http->send(std::move(request));
   if (!answer) co_return fail("Can't reach the Tarnwick server");
   if (!answer->ok()) {

@@ -12,6 +12,7 @@ bool looks_like_image(std::string_view bytes) {
 Task<std::optional<std::string>> download_bytes(net::HttpClient& client, std::string url) {
   net::HttpRequest request;
   request.url = std::move(url);
+  request.max_body = net::kMaxImageBody;
   auto response = co_await client.send(std::move(request));
   if (!response || response->status != 200 || !looks_like_image(response->body)) co_return std::nullopt;
   co_return std::move(response->body);

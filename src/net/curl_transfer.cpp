@@ -176,20 +176,25 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
 }
 
 void Transfer::finish(CURLcode code) {
+  long status = 0;
+  curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
   if (code == CURLE_OK) {
-    long status = 0;
-    curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
     response_.status = status;
     done_(std::move(response_));
     return;
   }
-  if (body_too_large_) return abort(kBodyTooLargeError);
   const std::string_view reason = code == CURLE_OPERATION_TIMEDOUT ? kTimeoutError
                                   : error_[0]                      ? std::string_view(error_)
                                                                    : std::string_view(curl_easy_strerror(code));
+  if (!head_complete_ && !body_too_large_) return abort(reason);
   // Callers tell "no answer" from "an answer that broke off" by this prefix.
-  if (head_complete_) return abort(std::string(kCutOffError) + ": " + std::string(reason));
-  abort(reason);
+  std::string body_error =
+      body_too_large_ ? std::string(kBodyTooLargeError) : std::string(kCutOffError) + ": " + std::string(reason);
+  if (!request_.keep_head_on_body_error) return abort(body_error);
+  response_.status = status;
+  response_.body.clear();
+  response_.body_error = std::move(body_error);
+  done_(std::move(response_));
 }
 
 void Transfer::abort(std::string_view error) { done_(fail(std::string(error))); }

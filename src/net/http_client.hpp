@@ -27,21 +27,35 @@ struct HttpRequest {
   std::optional<std::string> body;
   std::chrono::milliseconds timeout{0};  // 0: the client's default
   std::size_t max_body = 0;              // 0: the client's default cap
+  // An answer whose body fails after its head has come (cut off, too large,
+  // not decodable): with this set it is delivered with its status and
+  // headers, `body_error` set and an empty body, for callers whose handling
+  // depends on the status; otherwise it is a transfer error, so a caller
+  // never takes half a body for a whole one.
+  bool keep_head_on_body_error = false;
 };
 
 struct HttpResponse {
   long status = 0;
   Headers headers;  // names as sent; look-up ignores ASCII case
   std::string body;  // already decoded (gzip, brotli)
+  // Why the body could not be read; only with keep_head_on_body_error.
+  std::optional<std::string> body_error;
 
   std::optional<std::string_view> header(std::string_view name) const;
   bool ok() const { return status >= 200 && status < 300; }
 };
 
+// Body caps by kind of answer, so that a few hostile answers at once cannot
+// hold much memory. JSON: the largest real document, a match timeline, stays
+// under 2 MB. Images: game art is far smaller than its cap.
+inline constexpr std::size_t kMaxJsonBody = std::size_t{8} << 20;
+inline constexpr std::size_t kMaxImageBody = std::size_t{5} << 20;
+
 struct HttpClientOptions {
   std::string user_agent;
   std::chrono::milliseconds default_timeout{15000};
-  std::size_t max_body = 64u << 20;
+  std::size_t max_body = kMaxJsonBody;  // requests that expect other bodies set their own
   // PEM file of the only root to trust; empty: the system's roots.
   std::string ca_file;
   // Relaxes the host-name check (never the chain) for servers on 127.0.0.1

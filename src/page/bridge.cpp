@@ -61,6 +61,11 @@ HttpAnswer answer_for(const Reply& reply) {
 
 HttpAnswer forbidden_answer() { return {403, "text/plain; charset=utf-8", "Forbidden"}; }
 
+HttpAnswer body_too_large_answer() {
+  return {413, "text/plain; charset=utf-8",
+          "the arguments are too large (more than " + std::to_string(max_command_body >> 20) + " MiB)"};
+}
+
 HttpAnswer method_not_allowed_answer() { return {405, "text/plain; charset=utf-8", "Method Not Allowed"}; }
 
 }  // namespace tarnwick::page

@@ -5,6 +5,7 @@
 // answer is 200 with the JSON value, or a non-2xx status with the error text.
 // A request without the right key, from another origin or from another web
 // view is refused with 403 before anything is dispatched.
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +52,11 @@ struct BridgeTarget {
 };
 BridgeTarget bridge_target(std::string_view path);
 
+// The most either host reads of a request body: the page's largest
+// arguments (a game-settings document, a preset) are far smaller, and a body
+// kept in memory must not be able to grow without end.
+inline constexpr std::size_t max_command_body = std::size_t{8} << 20;
+
 // The request body as the dispatcher takes it: raw bytes when sent as
 // application/octet-stream, else JSON (an empty body reads as null).
 Result<CommandBody> command_body(std::string_view content_type, std::string body);
@@ -64,5 +70,6 @@ struct HttpAnswer {
 HttpAnswer answer_for(const Reply& reply);  // 200 JSON, or 400 with the error text
 HttpAnswer forbidden_answer();              // 403
 HttpAnswer method_not_allowed_answer();     // 405
+HttpAnswer body_too_large_answer();         // 413, naming the limit
 
 }  // namespace tarnwick::page

@@ -14,16 +14,25 @@ namespace {
 
 constexpr auto kAttemptTimeout = std::chrono::seconds(40);
 
+// The last good copy on disk, for when the service cannot give a new one;
+// one the reader refuses counts as absent.
+Task<bool> accept_disk_copy(Cache& cache, std::string key, RiotDocumentCheck& accept) {
+  auto copy = co_await cache.read_disk_cache(key);
+  co_return copy && accept(*copy);
+}
+
 }  // namespace
 
-Task<Result<boost::json::value>> proxied_riot_request(Cache& cache, std::string platform, std::string path,
-                                                      std::optional<Clock::duration> window) {
+Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std::string path,
+                                         std::optional<Clock::duration> window, RiotDocumentCheck accept) {
   if (auto ok = check_riot_platform(platform); !ok) co_return fail(ok.error());
   if (auto ok = check_riot_path(path); !ok) co_return fail(ok.error());
 
   const std::string key = platform + path;
   if (window) {
-    if (auto fresh = cache.get_fresh(key, *window)) co_return std::move(*fresh);
+    // A copy the reader refuses (another caller's reader let it in) is
+    // asked for again.
+    if (auto fresh = cache.get_fresh(key, *window); fresh && accept(*fresh)) co_return Result<void>{};
   }
 
   const SessionView session = cache.session().read();
@@ -36,23 +45,29 @@ Task<Result<boost::json::value>> proxied_riot_request(Cache& cache, std::string 
   request.url = session.base_url + "/riot/" + platform + path;
   request.headers = {{"Authorization", "Bearer " + *session.token}};
   request.timeout = kAttemptTimeout;
+  // An answer that breaks off still says the service is there.
+  request.keep_head_on_body_error = true;
 
   for (;;) {
     auto answer = co_await cache.client().send(request);
     if (!answer) {
       events.server_status(true);
-      if (auto copy = co_await cache.read_disk_cache(key)) co_return std::move(*copy);
+      if (co_await accept_disk_copy(cache, key, accept)) co_return Result<void>{};
       co_return fail("SERVER_UNREACHABLE");
     }
     events.server_status(false);
     const long status = answer->status;
 
     if (status == 200) {
+      if (answer->body_error) co_return fail("Bad response: " + *answer->body_error);
       auto value = json::read_strict(answer->body);
       if (!value) co_return fail("Bad response: " + value.error());
+      // Only what the caller could read is kept: a well-formed answer of
+      // the wrong shape must not replace a good copy.
+      if (auto read = accept(*value); !read) co_return fail(read.error());
       if (window) cache.put(key, *value);
       if (persist) co_await cache.write_disk_cache(key, *value);
-      co_return std::move(*value);
+      co_return Result<void>{};
     }
     if (status == 401) {
       events.auth_required();
@@ -74,7 +89,7 @@ Task<Result<boost::json::value>> proxied_riot_request(Cache& cache, std::string 
       continue;
     }
     if (status >= 502 && status <= 504) {
-      if (auto copy = co_await cache.read_disk_cache(key)) co_return std::move(*copy);
+      if (co_await accept_disk_copy(cache, key, accept)) co_return Result<void>{};
     }
     co_return fail("Tarnwick server error " + std::to_string(status));
   }

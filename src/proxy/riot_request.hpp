@@ -5,23 +5,54 @@
 // service-status events.
 #include <boost/json/value.hpp>
 
+#include <concepts>
+#include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "cache/cache.hpp"
 #include "util/result.hpp"
 
 namespace tarnwick {
 
-// thread: runtime. `path` is the Riot API path with its query, beginning
-// with "/", already percent-encoded. With a freshness window the answer may
-// come from (and goes into) the memory map, and is kept on disk unless it
-// is about a live game ("/spectator/"). Errors: SIGNIN_REQUIRED,
-// SERVER_UNREACHABLE, NOT_FOUND, ACCOUNT_DENIED / _PENDING / _DISABLED,
-// "Not allowed by the Tarnwick server ({reason})", the rate-limit sentence,
-// "Bad response: {}", "Tarnwick server error {status}", and the refusals of
-// an unknown platform or an unsafe path. No error text names the token.
-Task<Result<boost::json::value>> proxied_riot_request(Cache& cache, std::string platform, std::string path,
-                                                      std::optional<Clock::duration> window);
+// Called with a Riot document before the request answers. A failure text
+// refuses the document: it is answered as the request's failure.
+using RiotDocumentCheck = std::move_only_function<Result<void>(const boost::json::value&)>;
+
+// thread: runtime. The core of proxied_riot_request: the accepted document
+// went to `accept`, which saw it before anything stored it.
+Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std::string path,
+                                         std::optional<Clock::duration> window, RiotDocumentCheck accept);
+
+// thread: runtime. Asks for Riot's document and answers what `read` makes of
+// it (`read` takes the JSON value and answers a Result). `path` is the Riot
+// API path with its query, beginning with "/", already percent-encoded.
+// Only a document `read` accepts is kept: with a freshness window it may come
+// from (and goes into) the memory map, and it is kept on disk unless it is
+// about a live game ("/spectator/"). A copy from memory or disk that `read`
+// refuses counts as absent. Errors: SIGNIN_REQUIRED, SERVER_UNREACHABLE,
+// NOT_FOUND, ACCOUNT_DENIED / _PENDING / _DISABLED, "Not allowed by the
+// Tarnwick server ({reason})", the rate-limit sentence, "Bad response: {}"
+// (a 200 whose body broke off or is not JSON), `read`'s own failure text,
+// "Tarnwick server error {status}", and the refusals of an unknown platform
+// or an unsafe path. No error text names the token.
+template <class Reader>
+  requires std::invocable<Reader&, const boost::json::value&>
+auto proxied_riot_request(Cache& cache, std::string platform, std::string path, std::optional<Clock::duration> window,
+                          Reader read) -> Task<std::invoke_result_t<Reader&, const boost::json::value&>> {
+  using Record = typename std::invoke_result_t<Reader&, const boost::json::value&>::value_type;
+  std::optional<Record> record;
+  RiotDocumentCheck accept = [&read, &record](const boost::json::value& document) -> Result<void> {
+    auto made = read(document);
+    if (!made) return fail(std::move(made.error()));
+    record = std::move(*made);
+    return {};
+  };
+  auto done = co_await proxied_riot_document(cache, std::move(platform), std::move(path), window, std::move(accept));
+  if (!done) co_return fail(std::move(done.error()));
+  co_return std::move(*record);
+}
 
 }  // namespace tarnwick

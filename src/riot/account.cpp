@@ -15,9 +15,10 @@ Task<Result<PlayerRef>> account_by_riot_id(Cache& cache, std::string platform, s
   std::string route = *region == "sea" ? std::string("asia") : std::string(*region);
   std::string path =
       "/riot/account/v1/accounts/by-riot-id/" + percent_encode(game_name) + "/" + percent_encode(tag_line);
-  auto document = co_await proxied_riot_request(cache, route, std::move(path), std::chrono::seconds(600));
-  if (!document) co_return fail(document.error());
-  co_return parse_account(*document);
+  // The reader sees the document before it is cached: an answer that is no
+  // account never replaces a good copy.
+  auto read = [](const boost::json::value& document) { return parse_account(document); };
+  co_return co_await proxied_riot_request(cache, route, std::move(path), std::chrono::seconds(600), std::move(read));
 }
 
 }  // namespace tarnwick

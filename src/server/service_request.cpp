@@ -27,6 +27,8 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   request.url = view.base_url + path;
   request.timeout = kServiceTimeout;
   request.max_body = max_body;
+  // A body that breaks off counts as empty text; the status still decides.
+  request.keep_head_on_body_error = true;
   if (auth) {
     if (!view.token) co_return fail("SIGNIN_REQUIRED");
     request.headers.emplace_back("Authorization", "Bearer " + *view.token);
@@ -37,15 +39,13 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   }
 
   auto answer = co_await client.send(std::move(request));
-  if (!answer && max_body != 0 && answer.error() == net::kBodyTooLargeError) {
-    session.events().server_status(false);
-    co_return fail(answer.error());
-  }
   if (!answer) {
     session.events().server_status(true);
     co_return fail("Can't reach the Tarnwick server.");
   }
   session.events().server_status(false);
+  // A caller that set its own cap needs to tell an over-long answer from an empty one.
+  if (max_body != 0 && answer->body_error == net::kBodyTooLargeError) co_return fail(std::string(net::kBodyTooLargeError));
   std::string text = net::decode_body_text(answer->body, answer->header("content-type"));
   boost::json::value parsed = parse_body_or_null(text);
 
@@ -70,6 +70,8 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
   request.url = view.base_url + path;
   request.headers = {{"Authorization", "Bearer " + *view.token}};
   request.timeout = kServiceTimeout;
+  // A body that breaks off counts as null; the status still decides.
+  request.keep_head_on_body_error = true;
 
   auto answer = co_await client.send(std::move(request));
   if (!answer) {

@@ -24,6 +24,13 @@ std::string state_of(const Reply& answer) {
 }
 bool offline_of(const Reply& answer) { return answer && bj::parse(*answer).at("offline").as_bool(); }
 
+// The head and half the body, then the connection closes.
+test::Reply cut_off(test::Reply reply) {
+  reply.body += std::string(64, ' ');  // so that half of it is surely not whole
+  reply.cut_off = true;
+  return reply;
+}
+
 void go_offline(test::FakeService& service) {
   service.server().on([](const test::RecordedRequest&) { return true; },
                       [](const test::RecordedRequest&) { return test::Reply::dropped(); });
@@ -75,6 +82,12 @@ TEST(AuthState, OutcomeTable) {
       {"no account in the reply", "session", "approved", answer(test::Reply::json(R"({"status":"denied"})")),
        "approved", false, "test-session-token", true, {}},
       {"ticket", "ticket", "pending", [](SignInFixture&) {}, "approved", false, std::nullopt, true, {}},
+      // The server answered, so it is online; its reply could not be read.
+      {"reply cut off", "session", "approved",
+       answer(cut_off(test::Reply::json(R"({"status":"disabled","account":{"discordId":"1"}})"))), "approved", false,
+       "test-session-token", true, {}},
+      {"401 cut off", "session", "approved", answer(cut_off(test::Reply::json(R"({"error":"gone"})", 401))),
+       "signed_out", false, std::nullopt, false, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,6 +167,15 @@ TEST(SubmitRiotId, SendsTheTrimmedIdAndKeepsIt) {
   EXPECT_FALSE(f.bearer());
 }
 
+TEST(SubmitRiotId, AnAcceptedIdIsKeptEvenWhenTheReplyBreaksOff) {
+  SignInFixture f;
+  f.store("session", f.service.token(), f.auth.account());
+  f.service.server().on("POST", "/auth/riot-id", cut_off(test::Reply::json(R"({"ok":true})")));
+  auto answer = f.app.call("submit_riot_id", bj::object{{"riotId", "Ann#EUW"}});
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(load_session(*f.credentials)->account.riotId, "Ann#EUW");
+}
+
 TEST(SubmitRiotId, Failures) {
   {
     SignInFixture f;
@@ -172,6 +194,7 @@ TEST(SubmitRiotId, Failures) {
       {test::Reply::json(R"({"error":"expired"})", 401), "expired"},
       {test::Reply::text("<html>oops</html>", 500), "Couldn't save your Riot ID"},
       {test::Reply::dropped(), "Can't reach the Tarnwick server"},
+      {cut_off(test::Reply::json(R"({"error":"No such Riot ID"})", 400)), "Couldn't save your Riot ID"},
   };
   for (const auto& c : cases) {
     SignInFixture f;

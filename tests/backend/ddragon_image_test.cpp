@@ -239,6 +239,15 @@ TEST_F(ImageSchemeTest, FailedOrNonImageAnswersAreNeitherServedNorCached) {
   }
 }
 
+TEST_F(ImageSchemeTest, AnImageOverItsSizeCapIsNeitherServedNorCached) {
+  const std::string path = "/cdn/14.23.1/img/item/3000.png";
+  test::Reply huge{200, {{"Content-Type", "image/png"}}, png_bytes(5) + std::string(5u << 20, '\0')};
+  huge.gzip = true;  // small on the wire, over the cap once decoded
+  ddragon_.server().on("GET", path, huge);
+  expect_not_found(get(path), path);
+  EXPECT_FALSE(stdfs::exists(cache_file("img" + path)));
+}
+
 // Promises more image bytes than it sends, then hangs up.
 class ShortAnswerServer {
  public:

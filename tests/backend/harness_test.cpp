@@ -149,6 +149,16 @@ TEST_F(HarnessTest, CommandsFollowTheBridgeRules) {
   EXPECT_EQ(command("window/fly", "", bridge_headers()).status, 400u);
 }
 
+TEST_F(HarnessTest, ABodyOverTheChannelsLimitIsRefusedWithItsReason) {
+  auto refused = command("get_settings", std::string(page::max_command_body + 1, ' '), bridge_headers());
+  EXPECT_EQ(refused.status, 413u);
+  EXPECT_EQ(refused.body, "the arguments are too large (more than 8 MiB)");
+  EXPECT_EQ(refused.header("Access-Control-Allow-Origin"), page_origin);
+  // Whitespace around JSON is still JSON: a body at the limit is read whole.
+  auto at_limit = command("get_settings", std::string(page::max_command_body - 2, ' ') + "{}", bridge_headers());
+  EXPECT_EQ(at_limit.status, 200u);
+}
+
 TEST_F(HarnessTest, AnswersPreflightsForThePageOriginOnly) {
   Headers preflight{{"Origin", page_origin},
                     {"Access-Control-Request-Method", "POST"},

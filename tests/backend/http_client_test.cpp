@@ -190,6 +190,16 @@ TEST_F(HttpClientTest, DroppedConnectionAndClosedPortAreErrors) {
   auto cut = fetch(*client, get("/half"));
   ASSERT_FALSE(cut);
   EXPECT_TRUE(cut.error().starts_with("answer cut off: ")) << cut.error();
+  // Asked for, the head comes with the body's error and none of its bytes.
+  HttpRequest keep_head = get("/half");
+  keep_head.keep_head_on_body_error = true;
+  auto head = fetch(*client, keep_head);
+  ASSERT_TRUE(head) << head.error();
+  EXPECT_EQ(head->status, 200);
+  EXPECT_EQ(head->header("Content-Type"), "application/json");
+  ASSERT_TRUE(head->body_error);
+  EXPECT_TRUE(head->body_error->starts_with("answer cut off: ")) << *head->body_error;
+  EXPECT_EQ(head->body, "");
 
   auto refused = fetch(*client, HttpRequest{.url = "http://127.0.0.1:9/"});
   ASSERT_FALSE(refused);
@@ -271,6 +281,8 @@ TEST_F(HttpClientTest, CapsDecodedBodySize) {
       {"small on the wire, large decoded", zipped(200000), 0, 10000, false},
       {"client default cap", plain(600), 500, 0, false},
       {"request cap above client default", plain(600), 500, 1000, true},
+      {"JSON cap by default", zipped(net::kMaxJsonBody + 1), 0, 0, false},
+      {"image cap", zipped(net::kMaxImageBody + 1), 0, net::kMaxImageBody, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,6 +299,13 @@ TEST_F(HttpClientTest, CapsDecodedBodySize) {
     } else {
       ASSERT_FALSE(response);
       EXPECT_EQ(response.error(), net::kBodyTooLargeError);
+      // The head came: a caller that asks for it gets it with the reason.
+      request.keep_head_on_body_error = true;
+      auto head = fetch(*client, request);
+      ASSERT_TRUE(head) << head.error();
+      EXPECT_EQ(head->status, 200);
+      EXPECT_EQ(head->body_error, std::string(net::kBodyTooLargeError));
+      EXPECT_EQ(head->body, "");
     }
   }
 }

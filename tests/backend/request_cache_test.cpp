@@ -17,6 +17,8 @@ namespace bj = boost::json;
 
 namespace {
 
+Result<bj::value> any_document(const bj::value& document) { return document; }
+
 struct CacheOnClock : ::testing::Test {
   tarnwick::testing::TestApp app{Config{}};
   std::shared_ptr<tarnwick::testing::FakeClock> clock = std::make_shared<tarnwick::testing::FakeClock>();
@@ -85,9 +87,9 @@ TEST(ClearCache, EmptiesTheMapAndTheImportTimeButKeepsDiskCopies) {
   ServiceFixture f;
   f.service.riot("euw1", "/lol/x", test::Reply::json(R"({"n":1})"));
   AppState& state = f.state();
-  auto first = f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s));
+  auto first = f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s, any_document));
   ASSERT_TRUE(first) << first.error();
-  f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s));
+  f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s, any_document));
   EXPECT_EQ(f.service.requests_to("/riot/").size(), 1u);
   state.matches->set_last_client_import(std::chrono::steady_clock::now());
 
@@ -98,6 +100,6 @@ TEST(ClearCache, EmptiesTheMapAndTheImportTimeButKeepsDiskCopies) {
   EXPECT_FALSE(state.matches->last_client_import());
   EXPECT_TRUE(std::filesystem::exists(state.cache->disk_cache_path("euw1/lol/x")));
 
-  f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s));
+  f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s, any_document));
   EXPECT_EQ(f.service.requests_to("/riot/").size(), 2u);
 }

@@ -9,6 +9,7 @@
 #include "fs/files.hpp"
 #include "proxy/rate_limit.hpp"
 #include "proxy/riot_request.hpp"
+#include "riot/account.hpp"
 #include "riot/platform.hpp"
 #include "support/service_fixture.hpp"
 
@@ -22,12 +23,14 @@ namespace {
 constexpr const char* kEntries = "/lol/league/v4/entries/by-puuid/p-1";
 constexpr const char* kEntriesDoc = R"([{"queueType":"RANKED_SOLO_5x5","tier":"GOLD","rank":"II","leaguePoints":41}])";
 
+Result<bj::value> any_document(const bj::value& document) { return document; }
+
 struct RiotRequest : ::testing::Test {
   ServiceFixture f;
 
   Result<bj::value> get(const std::string& path, std::optional<Clock::duration> window = 600s,
                         const std::string& platform = "euw1") {
-    auto r = f.run(proxied_riot_request(*f.cache, platform, path, window));
+    auto r = f.run(proxied_riot_request(*f.cache, platform, path, window, any_document));
     if (!r) {
       EXPECT_EQ(r.error().find(f.service.token()), std::string::npos) << "the token leaked into an error";
     }
@@ -94,14 +97,14 @@ TEST_F(RiotRequest, LiveGamesGoToMemoryButNeverToDisk) {
 TEST(RiotRequestSignedOut, NoTokenAnswersSigninRequiredButMemoryStillAnswers) {
   ServiceFixture f(false);
   f.service.riot("euw1", kEntries, test::Reply::json(kEntriesDoc));
-  auto r = f.run(proxied_riot_request(*f.cache, "euw1", kEntries, 600s));
+  auto r = f.run(proxied_riot_request(*f.cache, "euw1", kEntries, 600s, any_document));
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "SIGNIN_REQUIRED");
   EXPECT_TRUE(f.service.requests_to("/riot/").empty());
   EXPECT_TRUE(f.app.events().events().empty());
 
   f.cache->put(std::string("euw1") + kEntries, bj::parse(kEntriesDoc));
-  auto cached = f.run(proxied_riot_request(*f.cache, "euw1", kEntries, 600s));
+  auto cached = f.run(proxied_riot_request(*f.cache, "euw1", kEntries, 600s, any_document));
   ASSERT_TRUE(cached);
   EXPECT_EQ(*cached, bj::parse(kEntriesDoc));
 }
@@ -175,6 +178,63 @@ TEST_F(RiotRequest, ABodyThatIsNotJsonIsABadResponseAndKeepsTheGoodCopy) {
   auto copy = f.run(f.cache->read_disk_cache("euw1" + path));
   ASSERT_TRUE(copy);
   EXPECT_EQ(*copy, bj::parse(R"({"info":{}})"));
+}
+
+TEST_F(RiotRequest, ADocumentTheReaderRefusesIsNeitherCachedNorStored) {
+  const std::string path = "/riot/account/v1/accounts/by-riot-id/Ann/EUW";
+  f.service.account("europe", "Ann", "EUW", "p-ann");
+  auto good = f.run(account_by_riot_id(*f.cache, "euw1", "Ann", "EUW"));
+  ASSERT_TRUE(good) << good.error();
+  const std::string stored = fs::read_file(f.cache->disk_cache_path("europe" + path)).value_or("");
+  ASSERT_NE(stored, "");
+
+  // Past the window the service answers JSON that is no account.
+  f.clock->advance(601s);
+  f.service.riot("europe", path, test::Reply::json(R"({"unexpected":true})"));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto bad = f.run(account_by_riot_id(*f.cache, "euw1", "Ann", "EUW"));
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error(), "Bad account response");
+  }
+  EXPECT_EQ(riot_requests(), 3u) << "the refused answer must not be served from memory";
+  EXPECT_EQ(fs::read_file(f.cache->disk_cache_path("europe" + path)).value_or(""), stored);
+
+  // The good copy still answers while the service is away.
+  go_offline();
+  auto offline = f.run(account_by_riot_id(*f.cache, "euw1", "Ann", "EUW"));
+  ASSERT_TRUE(offline) << offline.error();
+  EXPECT_EQ(offline->puuid, "p-ann");
+
+  // A copy this reader refuses counts as absent.
+  auto refuse = [](const bj::value&) -> Result<int> { return fail("not mine"); };
+  auto other = f.run(proxied_riot_request(*f.cache, "europe", path, 600s, refuse));
+  ASSERT_FALSE(other);
+  EXPECT_EQ(other.error(), "SERVER_UNREACHABLE");
+}
+
+TEST_F(RiotRequest, AnAnswerCutOffAfterItsHeadIsABadResponseFromAnOnlineService) {
+  const std::string path = "/lol/match/v5/matches/EUW1_2";
+  f.service.riot("euw1", path, test::Reply::json(R"({"info":{"gameId":2}})"));
+  ASSERT_TRUE(get(path, 1s));
+  f.clock->advance(2s);
+  test::Reply half = test::Reply::json(R"({"info":{"gameId":2,"padding":"0123456789012345678901234567890"}})");
+  half.cut_off = true;
+  f.service.riot("euw1", path, half);
+  auto r = get(path, 1s);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("Bad response: answer cut off: ")) << r.error();
+  EXPECT_TRUE(f.events("server-status").empty()) << "the service answered: it is not offline";
+  auto copy = f.run(f.cache->read_disk_cache("euw1" + path));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(*copy, bj::parse(R"({"info":{"gameId":2}})"));
+
+  // Other statuses keep their meaning when their body breaks off.
+  test::Reply gone = test::Reply::json(R"({"status":{"message":"Data not found","status_code":404}})", 404);
+  gone.cut_off = true;
+  f.service.riot("euw1", path, gone);
+  auto missing = get(path, 1s);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "NOT_FOUND");
 }
 
 TEST_F(RiotRequest, OfflineEventOnlyOnChange) {

@@ -13,6 +13,11 @@ namespace bj = boost::json;
 
 namespace {
 
+test::Reply cut_off(test::Reply reply) {
+  reply.cut_off = true;
+  return reply;
+}
+
 struct ServiceRequest : ::testing::Test {
   ServiceFixture f;
 
@@ -74,6 +79,9 @@ TEST_F(ServiceRequest, JsonRequestAnswers) {
       {test::Reply::json(R"({"error":"pending"})", 403), fail("pending")},
       {test::Reply{200, {{"Content-Type", "text/plain; charset=ISO-8859-1"}}, "J\xF6rn"}, bj::value("J\xC3\xB6rn")},
       {test::Reply::text("bad \xFF byte", 200), bj::value("bad \xEF\xBF\xBD byte")},
+      // A body that breaks off counts as empty text.
+      {cut_off(test::Reply::json(R"({"a":[1,2,3,4,5,6,7,8,9]})", 200)), bj::value("")},
+      {cut_off(test::Reply::json(R"({"error":"That link has expired."})", 400)), fail("The Tarnwick server couldn't do that.")},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -82,6 +90,7 @@ TEST_F(ServiceRequest, JsonRequestAnswers) {
     EXPECT_EQ(json_request("GET", path, std::nullopt, true), c.answer) << path;
   }
   EXPECT_TRUE(f.events("account-status").empty());
+  EXPECT_TRUE(f.events("server-status").empty()) << "every case had an answer";
 }
 
 TEST(ServiceRequestSignedOut, NeitherRoutineSendsWithoutAToken) {
@@ -112,6 +121,12 @@ TEST_F(ServiceRequest, DataGetKeepsTheLastGoodAnswerForOfflineUse) {
   auto junk = data_get("/patch-changes");
   ASSERT_TRUE(junk);
   EXPECT_TRUE(junk->is_null());
+  // So does one whose body breaks off, and the service is not offline.
+  f.service.server().on("GET", "/patch-changes", cut_off(test::Reply::json(R"({"patch":"14.24","changes":[1,2,3]})")));
+  auto half = data_get("/patch-changes");
+  ASSERT_TRUE(half) << half.error();
+  EXPECT_TRUE(half->is_null());
+  EXPECT_TRUE(f.events("server-status").empty());
 
   go_offline();
   auto offline = data_get("/patch-changes");

@@ -233,13 +233,42 @@ Task<void> serve_events(Impl& impl, beast::tcp_stream& stream, const Request& re
   }
 }
 
+// A body past the channel's limit: the page learns why, and the rest of the
+// body is read and dropped (not kept) so the answer is not lost to a reset.
+Task<void> refuse_large_body(Impl& impl, beast::tcp_stream& stream, const Request& request) {
+  Response response = from_http(page::body_too_large_answer());
+  const auto origin = field(request, "Origin");
+  if (origin && std::ranges::find(impl.origin_views, *origin) != impl.origin_views.end()) {
+    response.set(http::field::access_control_allow_origin, *origin);
+    response.set(http::field::vary, "Origin");
+  }
+  response.set(http::field::cache_control, "no-store");
+  response.keep_alive(false);
+  response.prepare_payload();
+  auto [write_error, written] = co_await http::async_write(stream, response, use_tuple);
+  if (write_error) co_return;
+  stream.expires_after(std::chrono::seconds(10));
+  std::array<char, 64 * 1024> sink;
+  for (;;) {
+    auto [drain_error, drained] = co_await stream.async_read_some(asio::buffer(sink), use_tuple);
+    if (drain_error) break;
+  }
+  beast::error_code ignored;
+  stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+}
+
 Task<void> session(Impl& impl, tcp::socket socket) {
   beast::tcp_stream stream(std::move(socket));
   beast::flat_buffer buffer;
   for (;;) {
     http::request_parser<http::string_body> parser;
-    parser.body_limit(16 * 1024 * 1024);
+    parser.body_limit(page::max_command_body);
     auto [read_error, read_size] = co_await http::async_read(stream, buffer, parser, use_tuple);
+    // Only a parsed head can say its body is too long, so its fields are in.
+    if (read_error == http::error::body_limit) {
+      co_await refuse_large_body(impl, stream, parser.get());
+      co_return;
+    }
     if (read_error) co_return;
     Request request = parser.release();
     const std::string host = host_name(field(request, "Host").value_or(""));

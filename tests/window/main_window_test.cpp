@@ -8,6 +8,7 @@
 #include "app/dispatcher.hpp"
 #include "ddragon/ddimg_scheme.hpp"
 #include "json/json.hpp"
+#include "page/bridge.hpp"
 #include "platform/linux/main_window.hpp"
 #include "support/fixture_page.hpp"
 #include "support/test_app.hpp"
@@ -72,6 +73,15 @@ TEST_F(WindowTest, CommandsMakeTheRoundTrip) {
   EXPECT_EQ(eval(bridge_call("get_setting", "'{}'", with_key)), pair_json(400, "Command get_setting not found"));
   EXPECT_EQ(eval(bridge_call("open_patch_notes", "'{}'", with_key)),
             pair_json(400, "invalid args `url` for command `open_patch_notes`: command open_patch_notes missing required key url"));
+}
+
+TEST_F(WindowTest, ReadsBodiesUpToTheChannelsLimit) {
+  // Many chunks, whitespace around the JSON: read whole and dispatched.
+  const std::string settings = test_app_.call("get_settings").value();
+  EXPECT_EQ(eval(bridge_call("get_settings", "' '.repeat(" + std::to_string(page::max_command_body - 2) + ") + '{}'", with_key)),
+            pair_json(200, settings));
+  EXPECT_EQ(eval(bridge_call("get_settings", "' '.repeat(" + std::to_string(page::max_command_body + 1) + ")", with_key)),
+            pair_json(413, "the arguments are too large (more than 8 MiB)"));
 }
 
 TEST_F(WindowTest, RefusesCallsWithoutTheKeyOrFromAnotherView) {

@@ -34,12 +34,13 @@ struct PendingCall {
   std::string command;
   std::string content_type;
   HeaderList headers;
-  GObjectHolder<GOutputStream> sink;
+  GObjectHolder<GInputStream> source;
+  std::string body;
 };
 
 // thread: main
-void dispatch(std::unique_ptr<PendingCall> call, std::string body_text) {
-  auto body = page::command_body(call->content_type, std::move(body_text));
+void dispatch(std::unique_ptr<PendingCall> call) {
+  auto body = page::command_body(call->content_type, std::move(call->body));
   if (!body) {
     finish(call->request.get(), page::answer_for(fail(body.error())), call->headers);
     return;
@@ -52,34 +53,47 @@ void dispatch(std::unique_ptr<PendingCall> call, std::string body_text) {
   call->commands(CommandRequest{std::move(call->command), std::move(*body), std::move(resolve), call->app});
 }
 
-void body_read(GObject* source, GAsyncResult* result, gpointer data) {
+void read_next_chunk(std::unique_ptr<PendingCall> call);
+
+// The body is read a chunk at a time so that no more than the channel's
+// limit is ever held for one request.
+void chunk_read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
   GError* raw_error = nullptr;
-  g_output_stream_splice_finish(G_OUTPUT_STREAM(source), result, &raw_error);
+  GBytesHolder bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
   GErrorHolder error(raw_error);
-  if (error) {
+  if (error || !bytes) {
     finish(call->request.get(), page::answer_for(fail("the request body could not be read")), call->headers);
     return;
   }
-  GBytesHolder bytes(g_memory_output_stream_steal_as_bytes(G_MEMORY_OUTPUT_STREAM(call->sink.get())));
   gsize size = 0;
-  const auto* data_ptr = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
-  dispatch(std::move(call), std::string(data_ptr ? data_ptr : "", size));
+  const auto* chunk = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  if (size == 0) {
+    dispatch(std::move(call));
+    return;
+  }
+  if (size > page::max_command_body - call->body.size()) {
+    finish(call->request.get(), page::body_too_large_answer(), call->headers);
+    return;
+  }
+  call->body.append(chunk, size);
+  read_next_chunk(std::move(call));
+}
+
+void read_next_chunk(std::unique_ptr<PendingCall> call) {
+  constexpr gsize chunk_size = 64 * 1024;
+  GInputStream* source = call->source.get();
+  g_input_stream_read_bytes_async(source, chunk_size, G_PRIORITY_DEFAULT, nullptr, chunk_read, call.release());
 }
 
 // thread: main
 void read_body_then_dispatch(std::unique_ptr<PendingCall> call) {
-  auto body = GObjectHolder<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(call->request.get()));
-  if (!body) {
-    dispatch(std::move(call), {});
+  call->source = GObjectHolder<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(call->request.get()));
+  if (!call->source) {
+    dispatch(std::move(call));
     return;
   }
-  call->sink = GObjectHolder<GOutputStream>::adopt(g_memory_output_stream_new_resizable());
-  GOutputStream* sink = call->sink.get();
-  g_output_stream_splice_async(
-      sink, body.get(),
-      static_cast<GOutputStreamSpliceFlags>(G_OUTPUT_STREAM_SPLICE_CLOSE_SOURCE | G_OUTPUT_STREAM_SPLICE_CLOSE_TARGET),
-      G_PRIORITY_DEFAULT, nullptr, body_read, call.release());
+  read_next_chunk(std::move(call));
 }
 
 }  // namespace
@@ -128,7 +142,7 @@ void serve_ipc_request(PageHost& host, WebKitURISchemeRequest* request) {
 
   auto call = std::make_unique<PendingCall>(PendingCall{RequestHolder::share(request), host.app, host.commands, std::move(target.name),
                                                         request_header(request, "Content-Type").value_or(""),
-                                                        std::move(headers), {}});
+                                                        std::move(headers), {}, {}});
   read_body_then_dispatch(std::move(call));
 }
 
