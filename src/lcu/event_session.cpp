@@ -41,9 +41,8 @@ Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(const LcuConnec
     if (socket) co_return std::move(*socket);
     // The reason is neither shown nor logged: the client may still be
     // starting. A new lockfile (a restarted client) ends the round at once.
-    if (co_await pause_unless_lockfile_changes(timing.connect_pause + attempt * timing.connect_pause_step,
-                                               lockfile_changed))
-      co_return nullptr;
+    auto pause = timing.connect_pause + attempt * timing.connect_pause_step;
+    if (co_await pause_unless_lockfile_changes(pause, lockfile_changed)) co_return nullptr;
   }
   co_return nullptr;
 }
