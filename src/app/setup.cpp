@@ -12,7 +12,6 @@
 #include "lcu/install_dir.hpp"
 #include "lcu/supervisor.hpp"
 #include "platform/fatal.hpp"
-#include "platform/folder_watch.hpp"
 #include "platform/known_folders.hpp"
 
 namespace tarnwick {
@@ -47,14 +46,13 @@ void create_folder_quietly(const stdfs::path& path) {
   stdfs::create_directories(path, ec);
 }
 
-// The League install folder, a watcher on it that wakes the supervisor when
-// the lockfile changes, and the supervisor itself. Without a watcher (the
-// folder may not exist yet) the supervisor still looks for the client.
+// The League-client supervisor: it finds the install folder off this thread,
+// watches it and looks for the client again while it cannot.
 void start_league_client_supervisor(const AppHandle& app, std::shared_ptr<LcuLink> link) {
-  auto install_dir = find_league_install_dir(app.config());
+  LcuInstallFinder find_install_dir = [sources = install_dir_sources(app.config())] {
+    return find_league_install_dir(sources);
+  };
   auto wake = WakeChannel::create(boost::asio::make_strand(app.runtime().executor()));
-  auto watcher = platform::FolderWatcher::watch(
-      install_dir, [wake](const Result<platform::FolderChange>& change) { lockfile_watch_handler(*wake, change); });
   // Each new connection may hand the client's player over as the identity;
   // that runs as a task of its own so the session goes on at once.
   LcuOnConnect identity_callback = [](const AppHandle& handle) {
@@ -65,8 +63,8 @@ void start_league_client_supervisor(const AppHandle& app, std::shared_ptr<LcuLin
     CurrentPlayerSource player = [link = state->lcu] { return lcu_current_summoner(*link); };
     handle.runtime().spawn(refresh_identity(handle, std::move(player)));
   };
-  spawn_lcu_supervisor({app, std::move(link), install_dir, std::move(wake),
-                        watcher ? std::move(*watcher) : nullptr, std::move(identity_callback), LcuTiming{}});
+  spawn_lcu_supervisor({app, std::move(link), std::move(find_install_dir), std::move(wake),
+                        std::move(identity_callback), LcuTiming{}});
 }
 
 }  // namespace

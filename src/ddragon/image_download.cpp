@@ -1,11 +1,17 @@
 #include "ddragon/image_download.hpp"
 
+#include "ddragon/jpeg_header.hpp"
+#include "ddragon/png_codec.hpp"
+
 namespace tarnwick {
 
 bool looks_like_image(std::string_view bytes) {
   using namespace std::string_view_literals;
-  return bytes.starts_with("\x89PNG\r\n\x1a\n"sv) || bytes.starts_with("\xff\xd8\xff"sv) ||
-         bytes.starts_with("GIF87a"sv) || bytes.starts_with("GIF89a"sv) ||
+  // A PNG or JPEG is judged by its header, not its first bytes: junk behind
+  // the right signature would otherwise be cached and served for a year.
+  if (bytes.starts_with("\x89PNG"sv)) return png_header_decodes(bytes);
+  if (bytes.starts_with("\xff\xd8"sv)) return jpeg_header_decodes(bytes);
+  return bytes.starts_with("GIF87a"sv) || bytes.starts_with("GIF89a"sv) ||
          (bytes.size() >= 12 && bytes.starts_with("RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv);
 }
 

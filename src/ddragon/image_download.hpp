@@ -9,7 +9,8 @@
 
 namespace tarnwick {
 
-// PNG, JPEG, GIF or WebP by their leading bytes.
+// A PNG whose header decodes within the PNG decoder's limits, a JPEG with a
+// sound frame header, or a GIF or WebP by its leading bytes.
 bool looks_like_image(std::string_view bytes);
 
 // thread: runtime. One GET with the client's own time-out. Answers the body

@@ -55,16 +55,27 @@ void write_to_memory(png_structp png, png_bytep data, png_size_t length) {
 
 void flush_nothing(png_structp) {}
 
-bool read_png(png_structp png, png_infop info, ReadState* state) {
-  if (setjmp(png_jmpbuf(png))) return false;
+// Reads up to the image data within the limits; false for too many pixels.
+// Called after the caller's setjmp: libpng's errors jump back there.
+bool read_header_within_limits(png_structp png, png_infop info, ReadState* state) {
   png_set_user_limits(png, kMaxSide, kMaxSide);
   png_set_chunk_malloc_max(png, kMaxChunkBytes);
   png_set_read_fn(png, state, read_from_memory);
   png_read_info(png, info);
+  return std::size_t(png_get_image_width(png, info)) * png_get_image_height(png, info) <= kMaxPixels;
+}
+
+bool read_png_header(png_structp png, png_infop info, ReadState* state) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  return read_header_within_limits(png, info, state);
+}
+
+bool read_png(png_structp png, png_infop info, ReadState* state) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  if (!read_header_within_limits(png, info, state)) return false;
 
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  if (std::size_t(width) * height > kMaxPixels) return false;
   const int color_type = png_get_color_type(png, info);
   const int bit_depth = png_get_bit_depth(png, info);
 
@@ -101,29 +112,39 @@ bool write_png(png_structp png, png_infop info, const RgbaImage* image, WriteSta
   return true;
 }
 
-}  // namespace
-
-std::optional<RgbaImage> decode_png_rgba(std::string_view bytes) {
-  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
-    return std::nullopt;
+// Runs `read` over `state.input` with a read struct of its own.
+bool run_reader(ReadState& state, bool (*read)(png_structp, png_infop, ReadState*)) {
+  std::string_view bytes = state.input;
+  if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failing_error, silent_warning);
-  if (!png) return std::nullopt;
+  if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    return std::nullopt;
+    return false;
   }
-  ReadState state{bytes};
-  // A bad allocation inside our own part of the work ends the decode too.
+  // A bad allocation inside our own part of the work ends the read too.
   bool ok = false;
   try {
-    ok = read_png(png, info, &state);
+    ok = read(png, info, &state);
   } catch (...) {
     ok = false;
   }
   png_destroy_read_struct(&png, &info, nullptr);
-  if (!ok) return std::nullopt;
+  return ok;
+}
+
+}  // namespace
+
+std::optional<RgbaImage> decode_png_rgba(std::string_view bytes) {
+  ReadState state{bytes};
+  if (!run_reader(state, read_png)) return std::nullopt;
   return std::move(state.image);
+}
+
+bool png_header_decodes(std::string_view bytes) {
+  ReadState state{bytes};
+  return run_reader(state, read_png_header);
 }
 
 std::optional<std::string> encode_png_rgba(const RgbaImage& image) {

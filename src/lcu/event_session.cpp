@@ -17,8 +17,16 @@ Task<void> sleep_for(std::chrono::milliseconds duration) {
   co_await timer.async_wait(asio::as_tuple(asio::use_awaitable));
 }
 
+// True when the lockfile changed during the pause.
+Task<bool> pause_unless_lockfile_changes(std::chrono::milliseconds pause, WakeChannel* lockfile_changed) {
+  if (lockfile_changed) co_return co_await lockfile_changed->wait(pause);
+  co_await sleep_for(pause);
+  co_return false;
+}
+
 Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(const LcuConnection& connection,
-                                                                  const LcuLink& link, const LcuTiming& timing) {
+                                                                  const LcuLink& link, const LcuTiming& timing,
+                                                                  WakeChannel* lockfile_changed) {
   net::WebSocketOptions options;
   options.host = "127.0.0.1";
   options.port = connection.port;
@@ -31,8 +39,10 @@ Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(const LcuConnec
   for (int attempt = 0; attempt < timing.connect_attempts; ++attempt) {
     auto socket = co_await net::WebSocketClient::connect(options);
     if (socket) co_return std::move(*socket);
-    // The reason is neither shown nor logged: the client may still be starting.
-    co_await sleep_for(timing.connect_pause + attempt * timing.connect_pause_step);
+    // The reason is neither shown nor logged: the client may still be
+    // starting. A new lockfile (a restarted client) ends the round at once.
+    auto pause = timing.connect_pause + attempt * timing.connect_pause_step;
+    if (co_await pause_unless_lockfile_changes(pause, lockfile_changed)) co_return nullptr;
   }
   co_return nullptr;
 }
@@ -40,8 +50,8 @@ Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(const LcuConnec
 }  // namespace
 
 Task<void> lcu_event_session(LcuConnection connection, AppHandle app, std::shared_ptr<LcuLink> link,
-                             LcuOnConnect on_connect, LcuTiming timing) {
-  auto socket = co_await connect_with_retries(connection, *link, timing);
+                             LcuOnConnect on_connect, LcuTiming timing, std::shared_ptr<WakeChannel> lockfile_changed) {
+  auto socket = co_await connect_with_retries(connection, *link, timing, lockfile_changed.get());
   if (!socket) co_return;
 
   for (auto topic : kLcuTopics) {

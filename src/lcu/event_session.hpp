@@ -10,6 +10,7 @@
 #include "lcu/lcu_link.hpp"
 #include "lcu/lcu_timing.hpp"
 #include "lcu/lockfile.hpp"
+#include "lcu/wake_channel.hpp"
 #include "runtime/runtime.hpp"
 
 namespace tarnwick {
@@ -17,9 +18,13 @@ namespace tarnwick {
 // Called once per session when it has gone live; must return at once.
 using LcuOnConnect = std::function<void(const AppHandle&)>;
 
-// thread: the supervisor's strand. Returns when the session is over for any
-// reason; the caller withdraws the connection and resets the live state.
+// thread: the supervisor's strand, which is `lockfile_changed`'s. Returns
+// when the session is over for any reason; the caller withdraws the
+// connection and resets the live state. A message on `lockfile_changed`
+// (may be null) during the pause after a failed connect attempt ends the
+// session at once, unconnected: the credentials being tried are stale.
 Task<void> lcu_event_session(LcuConnection connection, AppHandle app, std::shared_ptr<LcuLink> link,
-                             LcuOnConnect on_connect, LcuTiming timing);
+                             LcuOnConnect on_connect, LcuTiming timing,
+                             std::shared_ptr<WakeChannel> lockfile_changed = nullptr);
 
 }  // namespace tarnwick

@@ -8,11 +8,13 @@ namespace tarnwick {
 struct LcuTiming {
   // After a lockfile change: let the client finish writing it.
   std::chrono::milliseconds settle{500};
-  // Look for a client again this often while its folder has no watcher (it
-  // did not exist at start), and after a session ended while the lockfile
-  // stayed (a dropped event socket, a client that refused us). With a
-  // watcher and no lockfile the supervisor sleeps until the watcher wakes it.
+  // Read the lockfile again this long after a session ended while the
+  // lockfile stayed (a dropped event socket, a client that refused us). With
+  // a watcher and no lockfile the supervisor sleeps until the watcher wakes it.
   std::chrono::milliseconds retry{500};
+  // While the install folder cannot be watched (it does not exist), look for
+  // the client again this often: the process list and a few small reads.
+  std::chrono::milliseconds rediscover{5000};
   // Connect attempts of one session; attempt n is followed by a pause of
   // connect_pause + n * connect_pause_step when it fails.
   int connect_attempts = 8;

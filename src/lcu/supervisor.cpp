@@ -11,26 +11,63 @@
 
 namespace tarnwick {
 
+namespace {
+
+// The folder the finder answers now; `known` when it fails.
+Task<std::filesystem::path> discover_install_dir(Runtime& runtime, LcuInstallFinder find,
+                                                 std::filesystem::path known) {
+  auto job = [find = std::move(find), known = std::move(known)]() -> std::filesystem::path {
+    try {
+      return find();
+    } catch (...) {
+      return known;  // out of memory: keep what we had
+    }
+  };
+  co_return co_await runtime.run_blocking(std::move(job));
+}
+
+// A watcher that wakes the supervisor when the folder's lockfile changes;
+// null when the folder cannot be watched (it does not exist, for one).
+std::unique_ptr<platform::FolderWatcher> watch_lockfile(const std::filesystem::path& folder,
+                                                        const std::shared_ptr<WakeChannel>& wake) {
+  auto watcher = platform::FolderWatcher::watch(
+      folder, [wake](const Result<platform::FolderChange>& change) { lockfile_watch_handler(*wake, change); });
+  return watcher ? std::move(*watcher) : nullptr;
+}
+
+}  // namespace
+
 Task<void> lcu_supervisor(LcuSupervisorStart start) {
-  auto& [app, link, install_dir, wake, watcher, on_connect, timing] = start;
+  auto& [app, link, find_install_dir, wake, on_connect, timing] = start;
   asio::steady_timer settle(co_await asio::this_coro::executor);
+  auto found = discover_install_dir(app.runtime(), find_install_dir, {});
+  std::filesystem::path install_dir = co_await std::move(found);
+  auto watcher = watch_lockfile(install_dir, wake);
   for (;;) {
     auto connection = read_lockfile(install_dir);
     if (connection) {
-      co_await lcu_event_session(*connection, app, link, on_connect, timing);
+      co_await lcu_event_session(*connection, app, link, on_connect, timing, wake);
       link->set_connection(std::nullopt);
       auto snapshot = link->update([](LcuStatus& s) { s = LcuStatus{}; });
       emit_lcu_status(app, snapshot);
     }
-    // No client and a watcher on its folder: nothing changes until the
-    // watcher says so, so sleep on the channel. Otherwise look again after a
-    // pause: the folder may appear later (no watcher), or a running client
-    // dropped the socket or refused us.
     bool woken = true;
-    if (watcher && !connection)
-      co_await wake->wait();
-    else
+    if (connection) {
+      // The lockfile stayed but the session ended: a dropped event socket,
+      // or a client that refused us. Look again after a pause.
       woken = co_await wake->wait(timing.retry);
+    } else if (watcher) {
+      // Nothing changes until the watcher says so: sleep on the channel.
+      co_await wake->wait();
+    } else if (!co_await wake->wait(timing.rediscover)) {
+      // No folder to watch: the client may be installed or started later,
+      // or run in another Wine prefix. Only the process list and a few file
+      // reads, and only while nothing is connected.
+      auto again = discover_install_dir(app.runtime(), find_install_dir, install_dir);
+      install_dir = co_await std::move(again);
+      watcher = watch_lockfile(install_dir, wake);
+      continue;
+    }
     if (woken) {
       settle.expires_after(timing.settle);
       co_await settle.async_wait(asio::as_tuple(asio::use_awaitable));

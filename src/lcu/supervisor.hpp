@@ -3,6 +3,7 @@
 // client through its lockfile, holds one event session at a time and puts
 // the live state back to its default after each.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/app_handle.hpp"
@@ -14,21 +15,28 @@
 
 namespace tarnwick {
 
+// Where the client is installed. Blocking (the process list, small file
+// reads): the supervisor runs it on the blocking pool. Must not throw.
+using LcuInstallFinder = std::function<std::filesystem::path()>;
+
 struct LcuSupervisorStart {
   AppHandle app;
   std::shared_ptr<LcuLink> link;
-  std::filesystem::path install_dir;  // found once at start, never looked up again
+  LcuInstallFinder find_install_dir;
   std::shared_ptr<WakeChannel> wake;  // the supervisor runs on its strand
-  std::unique_ptr<platform::FolderWatcher> watcher;  // kept alive; may be null
   LcuOnConnect on_connect;
   LcuTiming timing;
 };
 
-// thread: the wake channel's strand. Runs for the life of the process: reads
-// the lockfile, runs a session while it yields a connection, then withdraws
-// the connection, resets the live state and emits it. It looks again 500 ms
-// after a reported lockfile change (one read for a burst of changes), and
-// while no client is connected also every `timing.retry`.
+// thread: the wake channel's strand. Runs for the life of the process: finds
+// the install folder and watches it, reads the lockfile, runs a session while
+// it yields a connection, then withdraws the connection, resets the live
+// state and emits it. It looks again 500 ms after a reported lockfile change
+// (one read for a burst of changes), after a session that ended while the
+// lockfile stayed every `timing.retry`, and while the folder cannot be
+// watched (not installed there, or the client runs in another Wine prefix)
+// it runs the discovery again every `timing.rediscover` and watches the
+// folder it finds. Nothing runs while a client is connected.
 Task<void> lcu_supervisor(LcuSupervisorStart start);
 
 // Starts the supervisor detached on the wake channel's strand.

@@ -79,6 +79,7 @@ Result<void> Transfer::configure(const TransferDefaults& defaults) {
   set(CURLOPT_URL, request_.url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
   set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_TCP_NODELAY, 1L);  // the default of this libcurl; requests are small and must not wait
   set(CURLOPT_ERRORBUFFER, error_);
   set(CURLOPT_PRIVATE, static_cast<void*>(this));
   set(CURLOPT_HEADERFUNCTION, &Transfer::on_header);

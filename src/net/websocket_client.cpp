@@ -86,6 +86,11 @@ asio::awaitable<Result<std::unique_ptr<WebSocketClient>>> WebSocketClient::conne
   tcp_layer.expires_after(options.handshake_timeout);
   if (auto [e] = co_await tcp_layer.async_connect(tcp::endpoint(address, options.port), use_tuple); e)
     co_return fail(describe("connect", e));
+  // Small frames go out at once: without this the second subscription waits
+  // for the peer's delayed acknowledgement of the first, and the client's
+  // events in that window are lost.
+  tcp_layer.socket().set_option(tcp::no_delay(true), ec);
+  if (ec) co_return fail(describe("tcp", ec));
 
   auto& tls_stream = ws->next_layer();
   if (options.verify_host) {

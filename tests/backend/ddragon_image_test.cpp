@@ -28,7 +28,12 @@ using test::FakeDataDragon;
 
 constexpr const char* kNoServer = "http://127.0.0.1:1";  // nothing listens there
 constexpr const char* kImmutable = "public, max-age=31536000, immutable";
-const std::string kJpeg = std::string("\xff\xd8\xff\xe0\x00\x10JFIF", 10) + "-jpeg-bytes";
+// The start of a baseline JPEG: the start-of-image marker, a JFIF segment
+// and a frame header of 2 x 1 pixels in three components; nothing later is read.
+const std::string kJpegStart = std::string("\xff\xd8", 2) +
+                               std::string("\xff\xe0\x00\x10" "JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+const std::string kJpegFrame = std::string("\xff\xc0\x00\x11\x08\x00\x01\x00\x02\x03" "\x01\x22\x00\x02\x11\x01\x03\x11\x01", 19);
+const std::string kJpeg = kJpegStart + kJpegFrame + "-jpeg-bytes";
 
 std::optional<std::string> header(const ImageAnswer& answer, std::string_view name) {
   for (const auto& [key, value] : answer.headers)
@@ -246,6 +251,42 @@ TEST_F(ImageSchemeTest, AnImageOverItsSizeCapIsNeitherServedNorCached) {
   ddragon_.server().on("GET", path, huge);
   expect_not_found(get(path), path);
   EXPECT_FALSE(stdfs::exists(cache_file("img" + path)));
+}
+
+TEST_F(ImageSchemeTest, BytesThatOnlyBeginLikeAnImageAreNeitherServedNorCached) {
+  const std::string png = png_bytes(5);
+  const std::string junk = "junk that no decoder takes for an image header";
+  std::string bad_checksum = png;
+  bad_checksum[29] = static_cast<char>(bad_checksum[29] ^ 0x5a);
+  std::string zero_width_frame = kJpegFrame;
+  zero_width_frame[7] = zero_width_frame[8] = '\0';
+  struct Case {
+    const char* what;
+    std::string path, bytes;
+  };
+  const Case cases[] = {
+      {"PNG signature and junk", "/cdn/14.23.1/img/item/3001.png", png.substr(0, 8) + junk},
+      {"PNG cut inside its header", "/cdn/14.23.1/img/item/3002.png", png.substr(0, 20)},
+      {"PNG header with a wrong checksum", "/cdn/14.23.1/img/item/3003.png", bad_checksum},
+      {"PNG wider than the decoder takes", "/cdn/14.23.1/img/item/3004.png", testing::with_claimed_size(png, 100000, 1)},
+      {"PNG of more pixels than the decoder takes", "/cdn/14.23.1/img/item/3005.png",
+       testing::with_claimed_size(png, 8192, 8192)},
+      {"PNG signature and junk as art", "/cdn/img/champion/splash/Ahri_0.jpg", png.substr(0, 8) + junk},
+      {"JPEG marker and junk", "/cdn/img/champion/loading/Ahri_0.jpg", std::string("\xff\xd8\xff\xe0", 4) + junk},
+      {"JPEG without a frame header", "/cdn/img/champion/tiles/Ahri_0.jpg",
+       kJpegStart + std::string("\xff\xda\x00\x02", 4) + junk},
+      {"JPEG frame of zero width", "/cdn/img/champion/splash/Ahri_1.jpg", kJpegStart + zero_width_frame},
+      {"JPEG frame header cut off", "/cdn/img/champion/splash/Ahri_2.jpg", kJpegStart + kJpegFrame.substr(0, 12)},
+      {"JPEG marker and junk as an icon", "/cdn/14.23.1/img/item/3006.png", std::string("\xff\xd8\xff\xe0", 4) + junk},
+  };
+  for (const auto& c : cases) {
+    ddragon_.image(c.path, c.bytes);
+    expect_not_found(get(c.path), c.what);
+    EXPECT_EQ(ddragon_.count(c.path), 1u) << c.what;
+  }
+  std::error_code ec;
+  for (const auto& entry : stdfs::recursive_directory_iterator(cache_file("img"), ec))
+    EXPECT_FALSE(entry.is_regular_file()) << entry.path();
 }
 
 // Promises more image bytes than it sends, then hangs up.

@@ -7,11 +7,15 @@
 #include <boost/asio/strand.hpp>
 
 #include <atomic>
+#include <fstream>
+#include <mutex>
 #include <optional>
 
 #include "json/json.hpp"
+#include "lcu/install_dir.hpp"
 #include "lcu/lcu_events.hpp"
 #include "lcu/supervisor.hpp"
+#include "platform/process_list.hpp"
 #include "support/lcu_fixture.hpp"
 
 namespace tarnwick {
@@ -46,7 +50,7 @@ class LcuSessionTest : public ::testing::Test {
     timing.idle_timeout = 5s;
   }
 
-  void TearDown() override { testing::quiesce_lcu(client, install.path(), *link, sessions); }
+  void TearDown() override { testing::quiesce_lcu(client, lockfile_dir, *link, sessions); }
 
   std::shared_ptr<PeerWebSocket> next_session(FakeLeagueClient& from) {
     auto session = from.wait_for_session();
@@ -55,9 +59,10 @@ class LcuSessionTest : public ::testing::Test {
   }
   std::shared_ptr<PeerWebSocket> next_session() { return next_session(client); }
 
-  void start(std::unique_ptr<platform::FolderWatcher> watcher = nullptr) {
-    spawn_lcu_supervisor({app.app(), link, install.path(), wake, std::move(watcher),
-                          [this](const AppHandle&) { ++connects; }, timing});
+  // The install folder is the test's own unless `find` says otherwise.
+  void start(LcuInstallFinder find = {}) {
+    if (!find) find = [dir = install.path()] { return dir; };
+    spawn_lcu_supervisor({app.app(), link, std::move(find), wake, [this](const AppHandle&) { ++connects; }, timing});
   }
 
   std::vector<std::string> statuses() {
@@ -77,6 +82,7 @@ class LcuSessionTest : public ::testing::Test {
 
   TestCertificates certs;
   TempDir install;
+  std::filesystem::path lockfile_dir = install.path();  // where the fixture's client writes its lockfile
   FakeLeagueClient client{certs};
   TestApp app{testing::lcu_config(certs, install.path()), false};
   std::shared_ptr<LcuLink> link = testing::make_link(app.runtime(), app.app().config());
@@ -109,6 +115,31 @@ TEST_F(LcuSessionTest, SubscribesToThreeTopicsGoesLiveAndReplays) {
   EXPECT_EQ(link->connection(), parse_lockfile(client.lockfile_text()));
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(session->received().size(), 3u);  // nothing is sent after the subscriptions
+}
+
+TEST_F(LcuSessionTest, TheReplayStartsOnlyAfterAllThreeSubscriptionsArrived) {
+  // Events the client sends between the replay's first answer and a late
+  // subscription would be lost: count the frames that had arrived when the
+  // replay's first request did.
+  struct Seen {
+    std::mutex mutex;
+    std::shared_ptr<PeerWebSocket> session;
+    std::optional<std::size_t> frames;
+  };
+  auto seen = std::make_shared<Seen>();
+  client.on("GET", "/lol-gameflow/v1/gameflow-phase", [seen, &client = client](const test::RecordedRequest&) {
+    std::lock_guard lock(seen->mutex);
+    if (!seen->session) seen->session = client.wait_for_session(0ms);  // opened before this request
+    if (seen->session && !seen->frames) seen->frames = seen->session->received().size();
+    return test::Reply::json(R"("Lobby")");
+  });
+  client.write_lockfile(install.path());
+  start();
+  ASSERT_TRUE(wait_until([&] { return link->status().phase == "Lobby"; }));
+  std::lock_guard lock(seen->mutex);
+  ASSERT_NE(seen->session, nullptr);
+  sessions.push_back(seen->session);
+  EXPECT_EQ(seen->frames, 3u);
 }
 
 TEST_F(LcuSessionTest, ReplaysChampionSelectInOrder) {
@@ -203,7 +234,7 @@ TEST_F(LcuSessionTest, WithoutALockfileNothingHappensUntilOneAppears) {
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(statuses().empty());
   EXPECT_TRUE(client.server().requests().empty());
-  client.write_lockfile(install.path());  // no watcher: found by looking again
+  client.write_lockfile(install.path());  // the watcher on the folder wakes the supervisor
   ASSERT_TRUE(saw_status(kLive));
 }
 
@@ -251,13 +282,73 @@ TEST_F(LcuSessionTest, TriesAgainAfterTheConnectAttemptsRunOut) {
   EXPECT_EQ(s[1], kLive);
 }
 
+TEST_F(LcuSessionTest, ANewLockfileEndsARoundOfRefusedAttemptsAtOnce) {
+  timing.connect_attempts = 8;
+  timing.connect_pause = 60s;  // a round that would outlast the test
+  faulty.emplace(certs, /*refuse_upgrades=*/1000);
+  faulty->write_lockfile(install.path());
+  start();
+  ASSERT_TRUE(wait_until([&] { return faulty->refused() >= 1; }));
+  // The client restarts with new credentials while we pause after a refusal.
+  client.write_lockfile(install.path());
+  ASSERT_TRUE(saw_status(kLive));
+  EXPECT_EQ(link->connection(), parse_lockfile(client.lockfile_text()));
+  EXPECT_EQ(faulty->refused(), 1);
+  EXPECT_EQ(statuses().front(), kDefault);  // the abandoned round, then the new client
+}
+
+TEST_F(LcuSessionTest, AClientStartedLaterInAnotherWinePrefixIsFound) {
+  namespace stdfs = std::filesystem;
+  auto write = [](const stdfs::path& path, const std::string& bytes) {
+    stdfs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  };
+  timing.rediscover = 20ms;
+  TempDir world;
+  InstallDirSources sources;
+  sources.proc_root = world.path() / "proc";
+  sources.uid = platform::current_user_id();
+  sources.wine_prefix = world.path() / "own-prefix";  // nothing installed here
+  stdfs::create_directories(sources.proc_root);
+  auto lookups = std::make_shared<std::atomic<int>>(0);
+  start([sources, lookups] {
+    ++*lookups;
+    return find_league_install_dir(sources);
+  });
+  // Nothing to watch: the supervisor keeps looking.
+  ASSERT_TRUE(wait_until([&] { return *lookups >= 3; }));
+  EXPECT_TRUE(statuses().empty());
+
+  // The client starts in a Wine prefix of its own and writes its lockfile.
+  const stdfs::path prefix = world.path() / "client-prefix";
+  lockfile_dir = prefix / "drive_c" / "Riot Games" / "League of Legends";
+  stdfs::create_directories(lockfile_dir);
+  client.write_lockfile(lockfile_dir);
+  write(sources.proc_root / "4242" / "environ", "WINEPREFIX=" + prefix.string() + std::string(1, '\0'));
+  write(sources.proc_root / "4242" / "cmdline",
+        "C:\\Riot Games\\League of Legends\\LeagueClientUx.exe" + std::string(1, '\0'));
+  auto first = next_session();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(wait_until([&] { return link->connection() == parse_lockfile(client.lockfile_text()); }));
+  const int found_after = *lookups;
+
+  // The client exits and starts again in the same folder: the watcher now on
+  // that folder finds it; the process list is not read again meanwhile.
+  stdfs::remove(lockfile_dir / "lockfile");
+  first->close();
+  ASSERT_TRUE(saw_status(kDefault));
+  std::this_thread::sleep_for(100ms);  // five rediscovery periods, idle
+  FakeLeagueClient restarted(certs, "n3w-Pass");
+  restarted.write_lockfile(lockfile_dir);
+  auto second = next_session(restarted);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(wait_until([&] { return link->connection() == parse_lockfile(restarted.lockfile_text()); }));
+  EXPECT_EQ(*lookups, found_after);
+}
+
 TEST_F(LcuSessionTest, FollowsTheLockfileToANewClient) {
   client.write_lockfile(install.path());
-  auto watcher = platform::FolderWatcher::watch(install.path(), [w = wake](const auto& change) {
-    lockfile_watch_handler(*w, change);
-  });
-  ASSERT_TRUE(watcher) << watcher.error();
-  start(std::move(*watcher));
+  start();
   auto first = next_session();
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(wait_until([&] { return connects == 1; }));

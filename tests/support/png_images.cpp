@@ -1,6 +1,7 @@
 #include "support/png_images.hpp"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <map>
 #include <stdexcept>
@@ -180,6 +181,17 @@ RgbaImage with_margins(const RgbaImage& content, std::uint32_t left, std::uint32
       }
     }
   return image;
+}
+
+std::string with_claimed_size(const std::string& png, std::uint32_t width, std::uint32_t height) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16 & 0xff), char(v >> 8 & 0xff), char(v & 0xff)};
+  };
+  std::string body = "IHDR" + be32(width) + be32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+  auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  // Signature (8), then IHDR: length (4), type and data (17), checksum (4).
+  return png.substr(0, 8) + be32(13) + body + be32(crc) + png.substr(33);
 }
 
 }  // namespace tarnwick::testing

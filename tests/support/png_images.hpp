@@ -40,4 +40,8 @@ RgbaImage colour_content(std::uint32_t width, std::uint32_t height, unsigned see
 RgbaImage with_margins(const RgbaImage& content, std::uint32_t left, std::uint32_t top, std::uint32_t right,
                        std::uint32_t bottom, bool faint = true);
 
+// `png` with its IHDR chunk replaced by one that claims `width` x `height`
+// (8-bit RGBA), checksum and all: the rest of the file no longer fits it.
+std::string with_claimed_size(const std::string& png, std::uint32_t width, std::uint32_t height);
+
 }  // namespace tarnwick::testing
