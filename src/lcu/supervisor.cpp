@@ -12,15 +12,15 @@
 namespace tarnwick {
 
 Task<void> lcu_supervisor(LcuSupervisorStart start) {
-  auto& [app, link, install_dir, wake, watcher, on_connect, timing] = start;
+  auto& [notify, link, install_dir, wake, watcher, on_connect, timing] = start;
   asio::steady_timer settle(co_await asio::this_coro::executor);
   for (;;) {
     auto connection = read_lockfile(install_dir);
     if (connection) {
-      co_await lcu_event_session(*connection, app, link, on_connect, timing);
+      co_await lcu_event_session(*connection, notify, link, on_connect, timing);
       link->set_connection(std::nullopt);
       auto snapshot = link->update([](LcuStatus& s) { s = LcuStatus{}; });
-      emit_lcu_status(app, snapshot);
+      emit_lcu_status(notify, snapshot);
     }
     // No client and a watcher on its folder: nothing changes until the
     // watcher says so, so sleep on the channel. Otherwise look again after a

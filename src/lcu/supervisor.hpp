@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/app_handle.hpp"
+#include "lcu/lcu_notifier.hpp"
 #include "lcu/event_session.hpp"
 #include "lcu/lcu_link.hpp"
 #include "lcu/lcu_timing.hpp"
@@ -15,7 +15,7 @@
 namespace tarnwick {
 
 struct LcuSupervisorStart {
-  AppHandle app;
+  LcuNotifier notify;
   std::shared_ptr<LcuLink> link;
   std::filesystem::path install_dir;  // found once at start, never looked up again
   std::shared_ptr<WakeChannel> wake;  // the supervisor runs on its strand

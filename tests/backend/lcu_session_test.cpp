@@ -56,8 +56,8 @@ class LcuSessionTest : public ::testing::Test {
   std::shared_ptr<PeerWebSocket> next_session() { return next_session(client); }
 
   void start(std::unique_ptr<platform::FolderWatcher> watcher = nullptr) {
-    spawn_lcu_supervisor({app.app(), link, install.path(), wake, std::move(watcher),
-                          [this](const AppHandle&) { ++connects; }, timing});
+    spawn_lcu_supervisor({lcu_notifier(app.app()), link, install.path(), wake, std::move(watcher),
+                          [this] { ++connects; }, timing});
   }
 
   std::vector<std::string> statuses() {

@@ -89,13 +89,13 @@ TEST(ClearCache, EmptiesTheMapAndTheImportTimeButKeepsDiskCopies) {
   ASSERT_TRUE(first) << first.error();
   f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s));
   EXPECT_EQ(f.service.requests_to("/riot/").size(), 1u);
-  state.last_client_import.set(std::chrono::steady_clock::now());
+  state.client_games->last_import.set(std::chrono::steady_clock::now());
 
   auto reply = f.app.call("clear_cache");
   ASSERT_TRUE(reply) << reply.error();
   EXPECT_EQ(*reply, "null");
   EXPECT_EQ(state.cache->size(), 0u);
-  EXPECT_FALSE(state.last_client_import.copy());
+  EXPECT_FALSE(state.client_games->last_import.copy());
   EXPECT_TRUE(std::filesystem::exists(state.cache->disk_cache_path("euw1/lol/x")));
 
   f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s));

@@ -1,4 +1,4 @@
-#include "app/cache_commands.hpp"
+#include "app/commands/cache_commands.hpp"
 
 #include "app/app_state.hpp"
 
@@ -6,7 +6,7 @@ namespace tarnwick {
 
 Reply clear_cache(const CommandCall& call) {
   call.state->cache->clear();
-  call.state->last_client_import.set(std::nullopt);
+  call.state->client_games->last_import.set(std::nullopt);
   return null_reply();
 }
 
