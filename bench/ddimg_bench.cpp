@@ -5,7 +5,7 @@
 #include <fstream>
 #include <future>
 
-#include "ddragon/ddimg_scheme.hpp"
+#include "app/commands/static_commands.hpp"
 #include "ddragon/emblem_scaling.hpp"
 #include "support/png_images.hpp"
 #include "support/test_app.hpp"

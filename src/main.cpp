@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "app/dispatcher.hpp"
 #include "app/run_app.hpp"
 #include "app/setup.hpp"
-#include "ddragon/ddimg_scheme.hpp"
+#include "app/commands/static_commands.hpp"
 #include "net/http_client.hpp"
 #include "page/program_page.hpp"
 #include "platform/linux/credentials_libsecret.hpp"
@@ -24,12 +25,17 @@ using namespace tarnwick;
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   Config config;
+  // The data folder: TARNWICK_DATA_DIR when set (also when empty), else the
+  // per-user folders.
+  std::optional<std::filesystem::path> data_dir_override;
+  if (const char* dir = std::getenv("TARNWICK_DATA_DIR")) data_dir_override = std::filesystem::path(dir);
+  const auto folders = resolve_data_folders(config, data_dir_override);
   // The League client's root certificate is not ours to ship: the user puts
   // the client's PEM next to the program's data, and until then every
   // League-client request fails closed.
   // A file that holds no certificate is reported and left out rather than
   // stopping the program at start.
-  if (auto folders = resolve_data_folders(config); folders && config.leagueRootCertFile.empty()) {
+  if (folders && config.leagueRootCertFile.empty()) {
     const auto pem = folders->data / "riotgames.pem";
     std::error_code ec;
     if (std::filesystem::is_regular_file(pem, ec)) {
@@ -56,7 +62,11 @@ int main(int argc, char** argv) {
   // handlers come with the desktop shell itself.
   platform::DesktopStart start;
   start.identifier = config.identifier;
-  start.setup = [](const AppHandle& handle) { return setup_app(handle); };
+  start.setup = [folders](const AppHandle& handle) -> Result<std::shared_ptr<AppState>> {
+    if (!folders) return fail(folders.error());
+    return setup_app(handle, *folders);
+  };
+  if (folders) start.website_folders = *folders;
   start.images = ddimg_protocol_handler;
   start.commands = invoke_handler;
   start.context = build_app_context(page::program_page());

@@ -1,84 +1,47 @@
 #pragma once
 // The one application state, built by set-up and shared by every command and
-// background task for the life of the process. Each mutable part has its own
-// lock, held for a copy or an update only, never across I/O or an await.
+// background task for the life of the process: one object per subsystem,
+// each with its own lock discipline (its header says which). A new subsystem
+// adds one member here, built in setup.cpp; its commands reach it through
+// call.state in src/app/commands/.
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "app/app_handle.hpp"
-#include "app/release.hpp"
-#include "app/self_replace.hpp"
-#include "app/settings.hpp"
-#include "auth/wake_all_signal.hpp"
+#include "app/settings_store.hpp"
+#include "app/setup.hpp"
+#include "app/update.hpp"
+#include "auth/auth_session.hpp"
 #include "cache/cache.hpp"
 #include "ddragon/static_data_store.hpp"
 #include "game_settings/game_settings.hpp"
 #include "lcu/lcu_link.hpp"
 #include "matches/match_data.hpp"
 #include "net/http_client.hpp"
-#include "platform/credential_store.hpp"
+#include "runtime/guarded.hpp"
 #include "server/server_session.hpp"
 
 namespace tarnwick {
 
-template <class T>
-class Guarded {
- public:
-  explicit Guarded(T value = T{}) : value_(std::move(value)) {}
-  T copy() const {
-    std::lock_guard lock(mutex_);
-    return value_;
-  }
-  void set(T value) {
-    std::lock_guard lock(mutex_);
-    value_ = std::move(value);
-  }
-  // Runs `f` on the value under the lock; keep `f` short.
-  template <class F>
-  auto with(F&& f) {
-    std::lock_guard lock(mutex_);
-    return f(value_);
-  }
-  template <class F>
-  auto with(F&& f) const {
-    std::lock_guard lock(mutex_);
-    return f(value_);
-  }
-
- private:
-  mutable std::mutex mutex_;
-  T value_;
-};
-
-// Set-up fills the plain fields before it registers the state; after that
-// only the contents behind the locks (and inside the shared objects) change.
+// Set-up fills every member before it registers the state; after that the
+// members are never replaced, only the contents behind their locks change.
 struct AppState {
   explicit AppState(AppHandle app) : app(std::move(app)) {}
 
-  AppHandle app;  // the process-wide handle through which status events reach the page
-  std::filesystem::path settings_path;
-  std::filesystem::path cache_dir;
-  std::shared_ptr<net::HttpClient> http;
-  Guarded<Settings> settings;
-  // Held by the settings writers (set_server, set_identity, refresh_identity)
-  // from their copy to their replace, so one writer cannot undo another's change.
-  std::mutex settings_writer;
-  std::shared_ptr<ServerSession> server;  // base URL and bearer token of the service
-  std::shared_ptr<Cache> cache;           // memory map and disk copies of service answers
-  Guarded<std::optional<Release>> pending_release;  // the newer release found at start
-  Guarded<UpdateTarget> update_target;              // where an update goes; tests redirect it
-  std::shared_ptr<LcuLink> lcu;  // the League client: its HTTP client, connection and live state
+  AppHandle app;        // the runtime, the configuration and the shell of the host
+  DataFolders folders;  // the data folder and the cache folder
+  std::shared_ptr<net::HttpClient> http;         // the shared HTTP client for every outside address
+  std::shared_ptr<SettingsStore> settings;       // settings.json and its writers
+  std::shared_ptr<ServerSession> server;         // base URL and bearer token of the service
+  std::shared_ptr<Cache> cache;                  // memory map and disk copies of service answers
+  std::shared_ptr<AuthSession> auth;             // the stored sign-in session's keyring, the cancel signal
+  std::shared_ptr<UpdateState> update;           // the newer release found at start, where it goes
+  std::shared_ptr<LcuLink> lcu;                  // the League client: connection and live state
   std::shared_ptr<StaticDataStore> static_data;  // the game's static data and the image cache folder
-  // The match cache, its fetches and the League-client history import.
-  std::shared_ptr<MatchData> matches;
-  // The stored sign-in session's keyring (the host's, else one for this run).
-  std::shared_ptr<platform::CredentialStore> credentials;
-  WakeAllSignal sign_in_cancel;  // fired by cancel_sign_in; wakes every sign-in waiting for its callback
-  // Settings transfer: the opened document and the apply/undo lock.
-  std::shared_ptr<game_settings::GameSettings> game_settings;
+  std::shared_ptr<MatchData> matches;            // the match cache, its fetches, the client-history import
+  std::shared_ptr<game_settings::GameSettings> game_settings;  // the opened document, the apply/undo lock
 };
 
 }  // namespace tarnwick

@@ -2,18 +2,16 @@
 // order they are read, and where it runs. A name not listed here is refused.
 #include <array>
 
-#include "app/auth_state_command.hpp"
-#include "app/cache_commands.hpp"
-#include "app/commands/match_commands.hpp"
 #include "app/command.hpp"
+#include "app/commands/auth_commands.hpp"
+#include "app/commands/cache_commands.hpp"
+#include "app/commands/lcu_commands.hpp"
+#include "app/commands/settings_commands.hpp"
+#include "app/commands/shell_commands.hpp"
+#include "app/commands/static_commands.hpp"
 #include "app/commands/game_settings_commands.hpp"
-#include "app/identity_commands.hpp"
-#include "app/inline_commands.hpp"
+#include "app/commands/match_commands.hpp"
 #include "app/update.hpp"
-#include "auth/account_commands.hpp"
-#include "auth/sign_in.hpp"
-#include "ddragon/static_commands.hpp"
-#include "lcu/lcu_commands.hpp"
 
 namespace tarnwick {
 
@@ -53,11 +51,11 @@ const CommandRow kCommands[] = {
     {"lcu_status", RunMode::Direct, none(), true, &lcu_status_command, nullptr},
     {"apply_champ_select_spells", RunMode::Task, kSpells, true, nullptr, &apply_champ_select_spells_command},
     {"get_live_stats", RunMode::Task, none(), true, nullptr, &get_live_stats_command},
-    {"sign_in", RunMode::Task, none(), true, nullptr, &sign_in},
-    {"cancel_sign_in", RunMode::Inline, none(), true, &cancel_sign_in, nullptr},
-    {"submit_riot_id", RunMode::Task, kRiotId, true, nullptr, &submit_riot_id},
-    {"sign_out", RunMode::Task, none(), true, nullptr, &sign_out},
-    {"auth_state", RunMode::Task, none(), true, nullptr, &auth_state},
+    {"sign_in", RunMode::Task, none(), true, nullptr, &sign_in_command},
+    {"cancel_sign_in", RunMode::Inline, none(), true, &cancel_sign_in_command, nullptr},
+    {"submit_riot_id", RunMode::Task, kRiotId, true, nullptr, &submit_riot_id_command},
+    {"sign_out", RunMode::Task, none(), true, nullptr, &sign_out_command},
+    {"auth_state", RunMode::Task, none(), true, nullptr, &auth_state_command},
     {"settings_export", RunMode::Task, none(), true, nullptr, &settings_export},
     {"settings_open", RunMode::Task, none(), true, nullptr, &settings_open},
     {"settings_open_link", RunMode::Task, kLink, true, nullptr, &settings_open_link},

@@ -35,11 +35,12 @@ bool dispatch_command(CommandRequest& request) {
   call.args = std::move(*args);
 
   if (row->mode != RunMode::Task) {
+    // Every exception, not only std::exception: the page must get an answer.
     Reply reply = fail("internal error");
     try {
       reply = row->sync(call);
-    } catch (const std::exception& e) {
-      reply = fail(std::string("internal error: ") + e.what());
+    } catch (...) {
+      reply = fail(internal_error(std::current_exception()));
     }
     request.resolve(std::move(reply));
     return true;
@@ -50,8 +51,8 @@ bool dispatch_command(CommandRequest& request) {
         Reply reply = fail("internal error");
         try {
           reply = co_await handler(std::move(call));
-        } catch (const std::exception& e) {
-          reply = fail(std::string("internal error: ") + e.what());
+        } catch (...) {
+          reply = fail(internal_error(std::current_exception()));
         }
         resolve(std::move(reply));
       }(row->task, std::move(call), std::move(request.resolve)));

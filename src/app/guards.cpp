@@ -5,10 +5,9 @@
 namespace tarnwick {
 
 Result<Identity> require_identity(const AppState& state) {
-  return state.settings.with([](const Settings& s) -> Result<Identity> {
-    if (!s.puuid) return fail("Set your Riot ID in Settings first.");
-    return Identity{s.platform, *s.puuid};
-  });
+  auto s = state.settings->copy();
+  if (!s.puuid) return fail("Set your Riot ID in Settings first.");
+  return Identity{s.platform, *s.puuid};
 }
 
 }  // namespace tarnwick

@@ -22,11 +22,20 @@ std::optional<SelfTestRun> parse_selftest_switch(std::span<const std::string> ar
   return SelfTestRun{*which, argv.size() >= 3 ? std::filesystem::path(argv[2]) : std::filesystem::path(default_report)};
 }
 
+SelfTestConfig selftest_config(const Config& config) {
+  return {.userAgent = config.userAgent,
+          .leagueRootCertFile = config.leagueRootCertFile,
+          .leagueInstallDir = config.leagueInstallDir,
+          .dataDragonBase = config.dataDragonBase,
+          .opggMcpUrl = config.opggMcpUrl};
+}
+
 void run_selftest_mode(const SelfTestRun& run, const Config& config) {
   Runtime runtime;
+  auto addresses = selftest_config(config);
   std::vector<std::string> lines = run.which == SelfTest::Lcu
-                                       ? runtime.block_on(run_lcu_selftest(config))
-                                       : runtime.block_on(opgg_selftest(config));
+                                       ? runtime.block_on(run_lcu_selftest(std::move(addresses)))
+                                       : runtime.block_on(opgg_selftest(std::move(addresses)));
   std::string report;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) report.push_back('\n');

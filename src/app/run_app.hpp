@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/config.hpp"
+#include "selftest/selftest_config.hpp"
 
 namespace tarnwick {
 
@@ -20,6 +21,9 @@ struct SelfTestRun {
 
 // Only the first argument after the program decides, byte for byte.
 std::optional<SelfTestRun> parse_selftest_switch(std::span<const std::string> argv);
+
+// The addresses the self-tests read, taken from the configuration.
+SelfTestConfig selftest_config(const Config& config);
 
 // Runs the self-test on the shared runtime while the calling thread waits,
 // writes the lines joined by "\n" (no final line end) and ignores a failed

@@ -93,7 +93,7 @@ std::string serialize_settings_pretty(const Settings& s) { return json::write_pr
 
 Result<void> save_settings(const std::filesystem::path& path, const Settings& s) {
   if (auto r = fs::write_file_via_temp(path, serialize_settings_pretty(s)); !r)
-    return fail("Could not save settings: " + r.error());
+    return fail(std::string(kSaveSettingsFailed) + r.error());
   return {};
 }
 

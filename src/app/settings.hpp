@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "util/result.hpp"
 
@@ -33,6 +34,9 @@ std::optional<Settings> parse_settings_text(std::string_view text, const std::st
 // Pretty form, two-space indent, no final line end. Written through a
 // temporary file so a crash mid-write cannot reset the identity.
 Result<void> save_settings(const std::filesystem::path& path, const Settings& settings);
+
+// The text every failed save answers, before the system's own words.
+inline constexpr std::string_view kSaveSettingsFailed = "Could not save settings: ";
 
 std::string serialize_settings(const Settings& settings);
 std::string serialize_settings_pretty(const Settings& settings);

@@ -1,12 +1,11 @@
 #include "app/setup.hpp"
 
-#include <cstdlib>
 #include <system_error>
 
 #include <boost/asio/strand.hpp>
 
 #include "app/app_state.hpp"
-#include "app/identity_commands.hpp"
+#include "app/commands/settings_commands.hpp"
 #include "app/update.hpp"
 #include "game_settings/settings_backup.hpp"
 #include "lcu/install_dir.hpp"
@@ -18,16 +17,19 @@ namespace tarnwick {
 
 namespace stdfs = std::filesystem;
 
-Result<DataFolders> resolve_data_folders(const Config& config) {
-  if (const char* dir = std::getenv("TARNWICK_DATA_DIR")) {
-    stdfs::path data(dir);
-    return DataFolders{data, data / "cache"};
-  }
+Result<DataFolders> resolve_data_folders(const Config& config, const std::optional<stdfs::path>& data_dir_override) {
+  if (data_dir_override) return DataFolders{*data_dir_override, *data_dir_override / "cache"};
   auto data = platform::roaming_data_dir(config.identifier);
   if (!data) return fail(data.error());
   auto cache = platform::local_data_dir(config.identifier);
   if (!cache) return fail(cache.error());
   return DataFolders{*data, *cache};
+}
+
+LcuNotifier lcu_notifier(const AppHandle& app) {
+  return {app.shell().events, [app] {
+            if (auto window = app.shell().main_window()) window->bring_back_if_hidden();
+          }};
 }
 
 namespace {
@@ -49,74 +51,72 @@ void create_folder_quietly(const stdfs::path& path) {
 // The League-client supervisor: it finds the install folder off this thread,
 // watches it and looks for the client again while it cannot.
 void start_league_client_supervisor(const AppHandle& app, std::shared_ptr<LcuLink> link) {
-  LcuInstallFinder find_install_dir = [sources = install_dir_sources(app.config())] {
+  LcuInstallFinder find_install_dir = [sources = install_dir_sources(app.config().leagueInstallDir)] {
     return find_league_install_dir(sources);
   };
   auto wake = WakeChannel::create(boost::asio::make_strand(app.runtime().executor()));
   // Each new connection may hand the client's player over as the identity;
   // that runs as a task of its own so the session goes on at once.
-  LcuOnConnect identity_callback = [](const AppHandle& handle) {
-    auto state = lookup_app_state(handle);
+  LcuOnConnect identity_callback = [app] {
+    auto state = lookup_app_state(app);
     if (!state) return;
-    // The player source is built here, outside any coroutine: g++ 12 destroys
-    // a temporary argument of a coroutine call inside co_await twice.
+    // Built here, outside any coroutine: the g++ 12 note in runtime/runtime.hpp.
     CurrentPlayerSource player = [link = state->lcu] { return lcu_current_summoner(*link); };
-    handle.runtime().spawn(refresh_identity(handle, std::move(player)));
+    app.runtime().spawn(refresh_identity(app, std::move(player)));
   };
-  spawn_lcu_supervisor({app, std::move(link), std::move(find_install_dir), std::move(wake),
-                        std::move(identity_callback), LcuTiming{}});
+  spawn_lcu_supervisor({lcu_notifier(app), &app.runtime(), std::move(link), std::move(find_install_dir),
+                        std::move(wake), std::move(identity_callback), LcuTiming{}});
 }
 
 }  // namespace
 
-Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
+Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders folders) {
   const Config& config = app.config();
 
-  auto folders = resolve_data_folders(config);
-  if (!folders) return fail(folders.error());
-  if (auto r = create_folder(folders->data); !r) return fail(r.error());
-  if (auto r = create_folder(folders->cache); !r) return fail(r.error());
+  if (auto r = create_folder(folders.data); !r) return fail(r.error());
+  if (auto r = create_folder(folders.cache); !r) return fail(r.error());
 
   auto http = net::HttpClient::create(app.runtime().executor(),
                                       {.user_agent = config.userAgent, .default_timeout = std::chrono::seconds(15)});
   if (!http) return fail(http.error());
 
   auto state = std::make_shared<AppState>(app);
-  state->settings_path = folders->data / "settings.json";
-  state->cache_dir = folders->cache;
+  state->folders = folders;
   state->http = *http;
-  state->settings.set(load_settings(state->settings_path, config.serverUrl));
+  state->settings = std::make_shared<SettingsStore>(folders.data / "settings.json",
+                                                    load_settings(folders.data / "settings.json", config.serverUrl));
 
   // The service session carries the status events; they reach the page from
   // here on, before anything that sends requests exists.
-  state->server = std::make_shared<ServerSession>(state->settings.copy().serverUrl);
-  state->server->events().attach(app);
-  state->update_target.set(default_update_target());
+  state->server = std::make_shared<ServerSession>(state->settings->copy().serverUrl);
+  state->server->events().attach(app.shell().events);
+  state->update = std::make_shared<UpdateState>();
+  state->update->target.set(default_update_target());
 
-  // The sign-in state: the keyring that keeps the session (sign_in_cancel,
-  // the signal cancel_sign_in fires, is built with the state itself).
-  state->credentials = app.shell().credentials();
-  if (!state->credentials) state->credentials = platform::make_run_only_credential_store();
+  // The sign-in state: the host's keyring, else one for this run only.
+  auto credentials = app.shell().credentials();
+  if (!credentials) credentials = platform::make_run_only_credential_store();
+  state->auth = std::make_shared<AuthSession>(std::move(credentials));
 
-  auto lcu = LcuLink::create(app.runtime().executor(), config);
+  auto lcu = LcuLink::create(app.runtime().executor(), config.leagueRootCertFile);
   if (!lcu) platform::fatal_error("http client: " + lcu.error());
   state->lcu = *lcu;
 
-  create_folder_quietly(folders->cache / "matches");
-  create_folder_quietly(folders->cache / "api");
-  state->cache = std::make_shared<Cache>(CacheOptions{.matches_dir = folders->cache / "matches",
-                                                      .api_dir = folders->cache / "api",
+  create_folder_quietly(folders.cache / "matches");
+  create_folder_quietly(folders.cache / "api");
+  state->cache = std::make_shared<Cache>(CacheOptions{.matches_dir = folders.cache / "matches",
+                                                      .api_dir = folders.cache / "api",
                                                       .client = state->http,
                                                       .session = state->server,
                                                       .runtime = &app.runtime(),
                                                       .capacity = 300});
   // "client_games" is made by the first import that writes an index there.
   state->matches = std::make_shared<MatchData>(MatchDataOptions{
-      .cache = state->cache, .client_games_dir = folders->cache / "client_games", .lcu = state->lcu,
+      .cache = state->cache, .client_games_dir = folders.cache / "client_games", .lcu = state->lcu,
       .runtime = &app.runtime()});
-  create_folder_quietly(folders->cache / "ddragon");
+  create_folder_quietly(folders.cache / "ddragon");
   state->static_data = std::make_shared<StaticDataStore>(
-      folders->cache / "ddragon", state->http, app.runtime(),
+      folders.cache / "ddragon", state->http, app.runtime(),
       DragonSources{config.dataDragonBase, config.communityDragonBase});
 
   state->game_settings = std::make_shared<game_settings::GameSettings>(game_settings::GameSettingsPorts{
@@ -124,8 +124,8 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
       .server = state->server,
       .http = state->http,
       .runtime = &app.runtime(),
-      .install_dir = [config] { return find_league_install_dir(config); },
-      .backup_file = folders->data / game_settings::kBackupFileName,
+      .install_dir = [dir = config.leagueInstallDir] { return find_league_install_dir(dir); },
+      .backup_file = folders.data / game_settings::kBackupFileName,
       .app_text = config.productName + " " + config.version,
       .share_web_host = config.shareWebHost});
 

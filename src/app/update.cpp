@@ -65,11 +65,12 @@ Task<Result<std::string>> download_verified(Runtime& runtime, net::HttpClient& c
   co_return std::move(answer->body);
 }
 
+// `state` is kept alive by the calling command's frame.
 Task<Result<void>> install(AppState& state, const Release& release) {
   auto artifact = co_await download_verified(state.app.runtime(), *state.http, release, state.app.config().updatePublicKey);
   if (!artifact) co_return fail(artifact.error());
 
-  UpdateTarget target = state.update_target.copy();
+  UpdateTarget target = state.update->target.copy();
   auto program = target.program_file;
   if (program.empty()) {
     auto running = running_program_file();
@@ -101,12 +102,12 @@ Task<void> check_for_update(AppHandle app) {
   if (!state || config.updateManifestUrl.empty() || config.updatePublicKey.empty()) co_return;
   auto release = co_await fetch_release(*state->http, config.updateManifestUrl, config.version);
   if (!release || !*release) co_return;
-  state->pending_release.set(**release);
+  state->update->pending_release.set(**release);
   app.emit_json("update-available", serialize_pending_update(**release));
 }
 
 Reply pending_update(const CommandCall& call) {
-  auto release = call.state->pending_release.copy();
+  auto release = call.state->update->pending_release.copy();
   if (!release) return null_reply();
   return serialize_pending_update(*release);
 }
@@ -114,13 +115,13 @@ Reply pending_update(const CommandCall& call) {
 Task<Reply> install_update(CommandCall call) {
   AppState& state = *call.state;
   // Taken out, so a second install_update meanwhile answers at once.
-  auto release = state.pending_release.with([](std::optional<Release>& slot) { return std::exchange(slot, std::nullopt); });
+  auto release = state.update->pending_release.with([](std::optional<Release>& slot) { return std::exchange(slot, std::nullopt); });
   if (!release) co_return fail("No update available");
 
   auto installed = co_await install(state, *release);
   if (!installed) {
     // Put it back (unless a newer one arrived) so the user can retry.
-    state.pending_release.with([&](std::optional<Release>& slot) {
+    state.update->pending_release.with([&](std::optional<Release>& slot) {
       if (!slot) slot = std::move(*release);
     });
     co_return fail("Update failed: " + installed.error());

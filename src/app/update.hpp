@@ -1,9 +1,21 @@
 #pragma once
 // Self-update: one check for a newer release at start, and the commands with
 // which the page learns of it and has it installed.
+#include <optional>
+
 #include "app/command.hpp"
+#include "app/release.hpp"
+#include "app/self_replace.hpp"
+#include "runtime/guarded.hpp"
 
 namespace tarnwick {
+
+// The updater's state: the newer release found at start (taken out while it
+// is installed) and where an update goes. Each behind its own lock.
+struct UpdateState {
+  Guarded<std::optional<Release>> pending_release;
+  Guarded<UpdateTarget> target;  // set-up installs the real one; tests redirect it
+};
 
 // thread: main. The last step of set-up: runs check_for_update once as a
 // detached task.

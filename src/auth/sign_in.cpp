@@ -7,8 +7,7 @@
 
 #include <variant>
 
-#include "app/app_state.hpp"
-#include "app/web_link.hpp"
+#include "platform/web_link.hpp"
 #include "auth/callback_listener.hpp"
 #include "auth/pkce.hpp"
 #include "auth/session_store.hpp"
@@ -55,10 +54,8 @@ Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& sess
   } else if (reply.ticket) {
     record = Stored{std::string(kTicketKind), *reply.ticket, std::move(account)};
   } else {
-    // An account refresh keeps the stored kind and token.
-    // Named and moved in: g++ 12 destroys a lambda temporary written inside a
-    // co_await expression twice, releasing its captures twice. Keep the lambda
-    // named until the project's compiler no longer does that.
+    // An account refresh keeps the stored kind and token. (Named and moved
+    // in: the g++ 12 note in runtime/runtime.hpp.)
     std::optional<Stored> stored;
     if (current) {
       stored = *current;
@@ -92,7 +89,7 @@ Task<Result<AuthState>> run_sign_in(SignInContext context) {
   const std::string start_page =
       server + "/auth/discord/start?port=" + std::to_string(*port) + "&challenge=" + key.challenge;
   // Launching the browser looks up the handler and spawns it: blocking work.
-  auto launch = [&context, &start_page] { return open_web_link(context.browser, start_page); };
+  auto launch = [&context, &start_page] { return platform::open_web_link(context.browser, start_page); };
   if (auto opened = co_await context.runtime.run_blocking(std::move(launch)); !opened) {
     listener->close();
     co_return fail(opened.error());
@@ -123,29 +120,6 @@ Task<Result<AuthState>> run_sign_in(SignInContext context) {
   auto reply = read_server_reply(answer->body);
   if (!reply) co_return fail("Unexpected server reply");
   co_return co_await apply_server_reply(context.runtime, context.session, context.credentials, std::move(*reply));
-}
-
-Task<Reply> sign_in(CommandCall call) {
-  auto state = call.state;
-  auto browser = call.app.shell().browser;
-  if (!browser) co_return fail("Couldn't open your web browser");
-  auto clock = steady_clock_source();
-  // A named context moved in: see the note on g++ 12 in apply_server_reply.
-  SignInContext context{.runtime = call.app.runtime(),
-                        .http = *state->http,
-                        .session = *state->server,
-                        .credentials = *state->credentials,
-                        .browser = *browser,
-                        .cancel = state->sign_in_cancel,
-                        .clock = *clock};
-  auto result = co_await run_sign_in(std::move(context));
-  if (!result) co_return fail(result.error());
-  co_return write_auth_state(*result);
-}
-
-Reply cancel_sign_in(const CommandCall& call) {
-  call.state->sign_in_cancel.fire();
-  return null_reply();
 }
 
 }  // namespace tarnwick

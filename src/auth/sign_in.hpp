@@ -6,7 +6,6 @@
 #include <chrono>
 #include <memory>
 
-#include "app/command.hpp"
 #include "auth/account_records.hpp"
 #include "auth/wake_all_signal.hpp"
 #include "cache/clock.hpp"
@@ -45,10 +44,5 @@ Task<Result<AuthState>> run_sign_in(SignInContext context);
 Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& session,
                                            platform::CredentialStore& credentials, ServerReply reply,
                                            const Stored* current = nullptr);
-
-// Task: answers the AuthState.
-Task<Reply> sign_in(CommandCall call);
-// Inline: wakes every sign-in waiting for its callback; answers null.
-Reply cancel_sign_in(const CommandCall& call);
 
 }  // namespace tarnwick

@@ -56,9 +56,8 @@ std::filesystem::path Cache::disk_cache_path(std::string_view key) const {
   return options_.api_dir / (digest_stem(key) + ".json");
 }
 
-// Arguments of calls inside co_await are named locals, never temporaries:
-// g++ 12 destroys a temporary that initialises a by-value parameter there
-// twice.
+// Arguments of calls inside co_await are named locals (the g++ 12 note in
+// runtime/runtime.hpp).
 Task<std::optional<boost::json::value>> Cache::read_disk_cache(std::string_view key) const {
   auto path = disk_cache_path(key);
   co_return co_await read_json_file(*options_.runtime, std::move(path));

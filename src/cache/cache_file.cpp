@@ -7,8 +7,7 @@
 namespace tarnwick {
 
 Task<void> write_cache_file(Runtime& runtime, std::filesystem::path path, std::string bytes) {
-  // Named, not a temporary inside the co_await: g++ 12 destroys such a
-  // temporary's captures twice.
+  // Named, not a temporary inside the co_await: see runtime/runtime.hpp.
   auto work = [path = std::move(path), bytes = std::move(bytes)] {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);

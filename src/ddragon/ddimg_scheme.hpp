@@ -1,14 +1,12 @@
 #pragma once
-// The `ddimg` image scheme as both hosts see it: the window registers it as
-// ddimg://localhost, the browser harness serves it as http://ddimg.localhost.
-// The host hands over the request's path and a responder; the handler answers
-// exactly once, from any thread.
+// The `ddimg` image scheme's answers, as both hosts see them: the window
+// registers it as ddimg://localhost, the browser harness serves it as
+// http://ddimg.localhost. The host hands over the request's path and a
+// responder; the handler answers exactly once, from any thread.
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "app/app_handle.hpp"
 
 namespace tarnwick {
 
@@ -22,9 +20,5 @@ using ImageResponder = std::function<void(ImageAnswer)>;
 
 // 404 with "Cache-Control: no-store" and no body.
 ImageAnswer image_not_found();
-
-// thread: the host's delivery thread; returns without waiting for the answer.
-// `path` is the request's path without its query ("/" when empty).
-void ddimg_protocol_handler(const AppHandle& app, std::string path, ImageResponder respond);
 
 }  // namespace tarnwick

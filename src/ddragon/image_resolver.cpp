@@ -87,8 +87,8 @@ Task<std::optional<std::string>> fetch_emblem(StaticDataStore& store, std::strin
   co_return co_await store.runtime().run_blocking(std::move(shrink));
 }
 
-// Lambdas and arguments handed to a co_await are named locals here, never
-// temporaries inside the co_await expression: g++ 12 destroys those twice.
+// Lambdas and arguments handed to a co_await are named locals here (the
+// g++ 12 note in runtime/runtime.hpp).
 Task<std::optional<FoundImage>> resolve_image(StaticDataStore& store, std::string path) {
   auto route = route_image(path);
   if (!route) co_return std::nullopt;

@@ -70,9 +70,8 @@ Task<Result<bj::value>> fetch_data_dragon_json(Runtime& runtime, net::HttpClient
   co_return std::move(*value);
 }
 
-// Every lambda and argument handed to a co_await below is a named local, not
-// a temporary inside the co_await expression: g++ 12 destroys such
-// temporaries twice.
+// Every lambda and argument handed to a co_await below is a named local
+// (the g++ 12 note in runtime/runtime.hpp).
 Task<Result<SharedStaticData>> load_static_data(StaticDataStore& store) {
   auto guard = co_await store.load_lock.lock();
   if (store.cached) co_return store.cached;

@@ -9,7 +9,7 @@
 #include <shared_mutex>
 #include <string>
 
-#include "ddragon/async_mutex.hpp"
+#include "runtime/async_mutex.hpp"
 #include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
 #include "static_data/static_data.hpp"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace tarnwick::fs {
 
@@ -33,12 +34,12 @@ Result<void> write_all(int fd, std::string_view bytes) {
 
 }  // namespace
 
-Result<void> write_file_via_temp(const stdfs::path& target, std::string_view bytes) {
+Result<StagedFile> stage_file(const stdfs::path& target, std::string_view bytes) {
   std::string pattern = target.string() + ".tmp-XXXXXX";
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) return fail(os_error("cannot create " + pattern, errno));
 
-  auto abandon = [&](std::string error) -> Result<void> {
+  auto abandon = [&](std::string error) -> Result<StagedFile> {
     ::close(fd);
     ::unlink(pattern.c_str());
     return fail(std::move(error));
@@ -62,12 +63,31 @@ Result<void> write_file_via_temp(const stdfs::path& target, std::string_view byt
     ::unlink(pattern.c_str());
     return fail(os_error("cannot close", errno));
   }
-  if (::rename(pattern.c_str(), target.c_str()) != 0) {
+  return StagedFile(pattern, target);
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : temp_(std::exchange(other.temp_, {})), target_(std::move(other.target_)) {}
+
+StagedFile::~StagedFile() {
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+Result<void> StagedFile::commit() {
+  if (temp_.empty()) return fail("nothing staged");
+  const stdfs::path temp = std::exchange(temp_, {});
+  if (::rename(temp.c_str(), target_.c_str()) != 0) {
     int err = errno;
-    ::unlink(pattern.c_str());
-    return fail(os_error("cannot replace " + target.string(), err));
+    ::unlink(temp.c_str());
+    return fail(os_error("cannot replace " + target_.string(), err));
   }
   return {};
+}
+
+Result<void> write_file_via_temp(const stdfs::path& target, std::string_view bytes) {
+  auto staged = stage_file(target, bytes);
+  if (!staged) return fail(staged.error());
+  return staged->commit();
 }
 
 Result<void> write_file(const stdfs::path& target, std::string_view bytes) {

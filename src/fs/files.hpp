@@ -17,6 +17,29 @@ namespace stdfs = std::filesystem;
 // A failure at any step leaves the old file whole and removes the temporary.
 Result<void> write_file_via_temp(const stdfs::path& target, std::string_view bytes);
 
+// write_file_via_temp in two steps, for writers that must decide under a
+// lock whether their file goes in place: stage_file does the slow part
+// (write and flush the temporary) with no lock held, commit() only renames.
+// A staged file dropped without commit() is removed.
+class StagedFile {
+ public:
+  StagedFile(StagedFile&& other) noexcept;
+  StagedFile& operator=(StagedFile&&) = delete;
+  ~StagedFile();
+
+  // Renames the temporary over the target; at most once.
+  Result<void> commit();
+
+ private:
+  friend Result<StagedFile> stage_file(const stdfs::path& target, std::string_view bytes);
+  StagedFile(stdfs::path temp, stdfs::path target) : temp_(std::move(temp)), target_(std::move(target)) {}
+
+  stdfs::path temp_;  // empty once committed or moved from
+  stdfs::path target_;
+};
+
+Result<StagedFile> stage_file(const stdfs::path& target, std::string_view bytes);
+
 // Creates or truncates `target` in place (for files where a torn write costs
 // nothing but a re-download).
 Result<void> write_file(const stdfs::path& target, std::string_view bytes);

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ddragon/async_mutex.hpp"
+#include "runtime/async_mutex.hpp"
 #include "game_settings/client_settings.hpp"
 #include "game_settings/preview.hpp"
 #include "game_settings/settings_document.hpp"

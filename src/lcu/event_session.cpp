@@ -49,7 +49,7 @@ Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(const LcuConnec
 
 }  // namespace
 
-Task<void> lcu_event_session(LcuConnection connection, AppHandle app, std::shared_ptr<LcuLink> link,
+Task<void> lcu_event_session(LcuConnection connection, LcuNotifier notify, std::shared_ptr<LcuLink> link,
                              LcuOnConnect on_connect, LcuTiming timing, std::shared_ptr<WakeChannel> lockfile_changed) {
   auto socket = co_await connect_with_retries(connection, *link, timing, lockfile_changed.get());
   if (!socket) co_return;
@@ -60,16 +60,16 @@ Task<void> lcu_event_session(LcuConnection connection, AppHandle app, std::share
 
   link->set_connection(connection);
   auto snapshot = link->update([](LcuStatus& s) { s.connected = true; });
-  emit_lcu_status(app, snapshot);
-  if (on_connect) on_connect(app);
+  emit_lcu_status(notify, snapshot);
+  if (on_connect) on_connect();
 
-  co_await replay_lcu_state(app, link);
+  co_await replay_lcu_state(notify, link);
 
   for (;;) {
     auto message = co_await socket->read();
     if (!message) co_return;
     if (!message->text) continue;
-    co_await handle_lcu_event(app, link, std::move(message->data));
+    co_await handle_lcu_event(notify, link, std::move(message->data));
   }
 }
 

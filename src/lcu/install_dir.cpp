@@ -80,9 +80,9 @@ std::optional<stdfs::path> from_product_settings(const InstallDirSources& source
 
 }  // namespace
 
-InstallDirSources install_dir_sources(const Config& config) {
+InstallDirSources install_dir_sources(std::string configured) {
   InstallDirSources sources;
-  sources.configured = config.leagueInstallDir;
+  sources.configured = std::move(configured);
   if (const char* dir = std::getenv("TARNWICK_LEAGUE_DIR"); dir && *dir) sources.env_dir = dir;
   sources.uid = platform::current_user_id();
   sources.wine_prefix = default_wine_prefix();
@@ -98,8 +98,8 @@ stdfs::path find_league_install_dir(const InstallDirSources& sources) {
   return stdfs::path(kDefaultInstall);
 }
 
-stdfs::path find_league_install_dir(const Config& config) {
-  return find_league_install_dir(install_dir_sources(config));
+stdfs::path find_league_install_dir(std::string configured) {
+  return find_league_install_dir(install_dir_sources(std::move(configured)));
 }
 
 }  // namespace tarnwick

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/config.hpp"
 
 namespace tarnwick {
 
@@ -20,7 +19,8 @@ struct InstallDirSources {
 };
 
 // This machine's sources: the environment, /proc, the current user.
-InstallDirSources install_dir_sources(const Config& config);
+// `configured`: the configuration's install folder; empty: none.
+InstallDirSources install_dir_sources(std::string configured);
 
 // thread: any (blocking: the process list and small file reads). In order:
 // the configured folder, TARNWICK_LEAGUE_DIR, the folder of a running
@@ -28,6 +28,6 @@ InstallDirSources install_dir_sources(const Config& config);
 // mapped through that process's Wine prefix), the product settings file's
 // "product_install_full_path:", then "C:\Riot Games\League of Legends".
 std::filesystem::path find_league_install_dir(const InstallDirSources& sources);
-std::filesystem::path find_league_install_dir(const Config& config);
+std::filesystem::path find_league_install_dir(std::string configured);
 
 }  // namespace tarnwick

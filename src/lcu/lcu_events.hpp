@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app_handle.hpp"
+#include "lcu/lcu_notifier.hpp"
 #include "lcu/lcu_link.hpp"
 #include "runtime/runtime.hpp"
 
@@ -23,11 +23,11 @@ std::string subscription_frame(std::string_view topic);
 // thread: the supervisor's. One text frame [opcode, topic, {eventType, data,
 // uri}]; anything else is skipped. Requests it makes finish before it ends,
 // so events take effect in arrival order.
-Task<void> handle_lcu_event(AppHandle app, std::shared_ptr<LcuLink> link, std::string text);
+Task<void> handle_lcu_event(LcuNotifier notify, std::shared_ptr<LcuLink> link, std::string text);
 
 // thread: the supervisor's. What a new session reads first: the phase, in
 // champion select the gameflow session and the champ-select session, then
 // the lobby. A failed request is skipped.
-Task<void> replay_lcu_state(AppHandle app, std::shared_ptr<LcuLink> link);
+Task<void> replay_lcu_state(LcuNotifier notify, std::shared_ptr<LcuLink> link);
 
 }  // namespace tarnwick

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "app/config.hpp"
 #include "lcu/lcu_status.hpp"
 #include "lcu/lockfile.hpp"
 #include "net/http_client.hpp"
@@ -24,7 +23,8 @@ class LcuLink {
   // no proxy, the League client's root as the only trusted root (host name
   // not checked: every address is 127.0.0.1). Fails when the client cannot
   // be built, for instance when the configured root file cannot be read.
-  static Result<std::shared_ptr<LcuLink>> create(boost::asio::any_io_executor executor, const Config& config);
+  // `root_cert_file`: the PEM of the League client's root; empty: none.
+  static Result<std::shared_ptr<LcuLink>> create(boost::asio::any_io_executor executor, std::string root_cert_file);
 
   LcuLink(std::shared_ptr<net::HttpClient> http, std::string root_cert_file)
       : http_(std::move(http)), root_cert_file_(std::move(root_cert_file)) {}

@@ -22,15 +22,15 @@ bool any_champion(const SwiftplayStatus& swiftplay) {
 
 }  // namespace
 
-void emit_lcu_status(const AppHandle& app, const LcuStatus& status) {
-  app.emit_json("lcu-status", serialize_lcu_status(status));
+void emit_lcu_status(const LcuNotifier& notify, const LcuStatus& status) {
+  if (notify.events) notify.events->emit("lcu-status", serialize_lcu_status(status));
 }
 
-void bring_back_hidden_window(const AppHandle& app) {
-  if (auto window = app.shell().main_window()) window->bring_back_if_hidden();
+void bring_back_hidden_window(const LcuNotifier& notify) {
+  if (notify.bring_back_window) notify.bring_back_window();
 }
 
-void on_gameflow_phase(const AppHandle& app, LcuLink& link, const std::string& phase) {
+void on_gameflow_phase(const LcuNotifier& notify, LcuLink& link, const std::string& phase) {
   bool entering = false;
   if (phase == "ChampSelect") entering = link.status().phase != "ChampSelect";
   bool in_game = std::ranges::find(kInGamePhases, phase) != kInGamePhases.end();
@@ -39,11 +39,11 @@ void on_gameflow_phase(const AppHandle& app, LcuLink& link, const std::string& p
     if (phase != "ChampSelect") s.champSelect.reset();
     if (in_game) s.swiftplay.reset();
   });
-  emit_lcu_status(app, snapshot);
-  if (entering) bring_back_hidden_window(app);
+  emit_lcu_status(notify, snapshot);
+  if (entering) bring_back_hidden_window(notify);
 }
 
-Task<void> refresh_gameflow_session(AppHandle app, std::shared_ptr<LcuLink> link) {
+Task<void> refresh_gameflow_session(LcuNotifier notify, std::shared_ptr<LcuLink> link) {
   auto session = co_await lcu_request(*link, "GET", "/lol-gameflow/v1/session");
   if (!session) co_return;
   std::string mode;
@@ -57,35 +57,35 @@ Task<void> refresh_gameflow_session(AppHandle app, std::shared_ptr<LcuLink> link
     s.gameMode = mode;
     s.queueId = queue_id;
   });
-  emit_lcu_status(app, snapshot);
+  emit_lcu_status(notify, snapshot);
 }
 
-void on_champ_select_session(const AppHandle& app, LcuLink& link, const boost::json::value& session) {
+void on_champ_select_session(const LcuNotifier& notify, LcuLink& link, const boost::json::value& session) {
   ChampSelectStatus next = parse_champ_select(session);
   // Compare and store under separate holds: every writer runs on the
   // supervisor's task, so nothing can slip in between.
   auto current = link.status().champSelect;
   if (current && *current == next) return;
   auto snapshot = link.update([&](LcuStatus& s) { s.champSelect = std::move(next); });
-  emit_lcu_status(app, snapshot);
+  emit_lcu_status(notify, snapshot);
 }
 
-void store_swiftplay(const AppHandle& app, LcuLink& link, std::optional<SwiftplayStatus> swiftplay) {
+void store_swiftplay(const LcuNotifier& notify, LcuLink& link, std::optional<SwiftplayStatus> swiftplay) {
   auto snapshot = link.update([&](LcuStatus& s) { s.swiftplay = std::move(swiftplay); });
-  emit_lcu_status(app, snapshot);
+  emit_lcu_status(notify, snapshot);
 }
 
-void clear_swiftplay(const AppHandle& app, LcuLink& link) { store_swiftplay(app, link, std::nullopt); }
+void clear_swiftplay(const LcuNotifier& notify, LcuLink& link) { store_swiftplay(notify, link, std::nullopt); }
 
-void on_lobby(const AppHandle& app, LcuLink& link, const boost::json::value& lobby) {
+void on_lobby(const LcuNotifier& notify, LcuLink& link, const boost::json::value& lobby) {
   auto next = parse_swiftplay_lobby(lobby);
   auto current = link.status().swiftplay;
   if (!current && !next) return;
-  if (current && !next) return store_swiftplay(app, link, std::nullopt);
+  if (current && !next) return store_swiftplay(notify, link, std::nullopt);
   if (current && *current == *next) return;
   bool first_champion = any_champion(*next) && (!current || !any_champion(*current));
-  store_swiftplay(app, link, std::move(next));
-  if (first_champion) bring_back_hidden_window(app);
+  store_swiftplay(notify, link, std::move(next));
+  if (first_champion) bring_back_hidden_window(notify);
 }
 
 }  // namespace tarnwick

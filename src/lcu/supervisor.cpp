@@ -38,18 +38,18 @@ std::unique_ptr<platform::FolderWatcher> watch_lockfile(const std::filesystem::p
 }  // namespace
 
 Task<void> lcu_supervisor(LcuSupervisorStart start) {
-  auto& [app, link, find_install_dir, wake, on_connect, timing] = start;
+  auto& [notify, runtime, link, find_install_dir, wake, on_connect, timing] = start;
   asio::steady_timer settle(co_await asio::this_coro::executor);
-  auto found = discover_install_dir(app.runtime(), find_install_dir, {});
+  auto found = discover_install_dir(*runtime, find_install_dir, {});
   std::filesystem::path install_dir = co_await std::move(found);
   auto watcher = watch_lockfile(install_dir, wake);
   for (;;) {
     auto connection = read_lockfile(install_dir);
     if (connection) {
-      co_await lcu_event_session(*connection, app, link, on_connect, timing, wake);
+      co_await lcu_event_session(*connection, notify, link, on_connect, timing, wake);
       link->set_connection(std::nullopt);
       auto snapshot = link->update([](LcuStatus& s) { s = LcuStatus{}; });
-      emit_lcu_status(app, snapshot);
+      emit_lcu_status(notify, snapshot);
     }
     bool woken = true;
     if (connection) {
@@ -63,7 +63,7 @@ Task<void> lcu_supervisor(LcuSupervisorStart start) {
       // No folder to watch: the client may be installed or started later,
       // or run in another Wine prefix. Only the process list and a few file
       // reads, and only while nothing is connected.
-      auto again = discover_install_dir(app.runtime(), find_install_dir, install_dir);
+      auto again = discover_install_dir(*runtime, find_install_dir, install_dir);
       install_dir = co_await std::move(again);
       watcher = watch_lockfile(install_dir, wake);
       continue;

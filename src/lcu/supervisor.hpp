@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/app_handle.hpp"
+#include "lcu/lcu_notifier.hpp"
 #include "lcu/event_session.hpp"
 #include "lcu/lcu_link.hpp"
 #include "lcu/lcu_timing.hpp"
@@ -20,7 +20,8 @@ namespace tarnwick {
 using LcuInstallFinder = std::function<std::filesystem::path()>;
 
 struct LcuSupervisorStart {
-  AppHandle app;
+  LcuNotifier notify;
+  Runtime* runtime;  // its blocking pool runs the discovery
   std::shared_ptr<LcuLink> link;
   LcuInstallFinder find_install_dir;
   std::shared_ptr<WakeChannel> wake;  // the supervisor runs on its strand

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ddragon/async_mutex.hpp"
+#include "runtime/async_mutex.hpp"
 #include "lcu/lcu_link.hpp"
 #include "runtime/runtime.hpp"
 #include "util/result.hpp"

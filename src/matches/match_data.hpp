@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "cache/cache.hpp"
-#include "ddragon/async_mutex.hpp"
+#include "runtime/async_mutex.hpp"
 #include "lcu/lcu_link.hpp"
 #include "matches/client_import.hpp"
 #include "matches/summary_flights.hpp"

@@ -8,6 +8,16 @@ namespace {
 unsigned default_workers() { return std::clamp(std::thread::hardware_concurrency(), 2u, 4u); }
 }  // namespace
 
+std::string internal_error(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(std::move(error));
+  } catch (const std::exception& e) {
+    return std::string("internal error: ") + e.what();
+  } catch (...) {
+    return "internal error: unknown exception";
+  }
+}
+
 Runtime::Runtime(unsigned workers, unsigned blocking_threads)
     : guard_(asio::make_work_guard(io_)),
       blocking_(blocking_threads ? blocking_threads : default_workers()) {

@@ -110,13 +110,13 @@ Task<Result<void>> remove_test_sets(const LcuLink& link, ClientImportOps& ops, s
 
 }  // namespace
 
-Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const Config& config, ClientImportOps& ops) {
+Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const SelfTestConfig& config, ClientImportOps& ops) {
   auto executor = co_await asio::this_coro::executor;
-  auto made = LcuLink::create(executor, config);
+  auto made = LcuLink::create(executor, config.leagueRootCertFile);
   if (!made) co_return fail("http client: " + made.error());
   const LcuLink& link = **made;
 
-  auto connection = read_lockfile(find_league_install_dir(config));
+  auto connection = read_lockfile(find_league_install_dir(config.leagueInstallDir));
   if (!connection) co_return fail(std::string(kNoLockfile));
   (*made)->set_connection(*connection);
 
@@ -175,7 +175,7 @@ Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const Config& c
   co_return Result<void>{};
 }
 
-Task<std::vector<std::string>> run_lcu_selftest(Config config, ClientImportOps& ops) {
+Task<std::vector<std::string>> run_lcu_selftest(SelfTestConfig config, ClientImportOps& ops) {
   std::vector<std::string> lines;
   auto result = co_await lcu_selftest(lines, config, ops);
   if (!result) lines.push_back("FAIL: " + result.error());

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
 #include "runtime/runtime.hpp"
 #include "selftest/client_import_ops.hpp"
+#include "selftest/selftest_config.hpp"
 #include "util/result.hpp"
 
 namespace tarnwick {
@@ -18,9 +18,10 @@ inline constexpr std::string_view kNoLockfile = "lockfile not found (is the Leag
 
 // thread: runtime. Appends its lines; an error text ends the run at the step
 // that failed, and the lines appended so far stay.
-Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const Config& config, ClientImportOps& ops);
+// `lines`, `config` and `ops` are kept alive by the caller until it ends.
+Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const SelfTestConfig& config, ClientImportOps& ops);
 
 // The report: lcu_selftest's lines, and "FAIL: {}" after them when it failed.
-Task<std::vector<std::string>> run_lcu_selftest(Config config, ClientImportOps& ops);
+Task<std::vector<std::string>> run_lcu_selftest(SelfTestConfig config, ClientImportOps& ops);
 
 }  // namespace tarnwick

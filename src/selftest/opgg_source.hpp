@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
 #include "runtime/runtime.hpp"
+#include "selftest/selftest_config.hpp"
 #include "util/result.hpp"
 
 namespace tarnwick {
@@ -48,6 +48,6 @@ class OpggSelftestSource {
 };
 
 // The run's own op.gg client, or the reason none could be built.
-Result<std::unique_ptr<OpggSelftestSource>> make_opgg_selftest_source(const Config& config);
+Result<std::unique_ptr<OpggSelftestSource>> make_opgg_selftest_source(const SelfTestConfig& config);
 
 }  // namespace tarnwick

@@ -19,7 +19,7 @@ class PendingOpggSource final : public OpggSelftestSource {
 
 }  // namespace
 
-Result<std::unique_ptr<OpggSelftestSource>> make_opgg_selftest_source(const Config&) {
+Result<std::unique_ptr<OpggSelftestSource>> make_opgg_selftest_source(const SelfTestConfig&) {
   return std::make_unique<PendingOpggSource>();
 }
 

@@ -7,12 +7,12 @@
 
 namespace tarnwick {
 
-Task<std::vector<std::string>> run_lcu_selftest(Config config) {
+Task<std::vector<std::string>> run_lcu_selftest(SelfTestConfig config) {
   auto ops = make_client_import_ops();
   co_return co_await run_lcu_selftest(std::move(config), *ops);
 }
 
-Task<std::vector<std::string>> opgg_selftest(Config config) {
+Task<std::vector<std::string>> opgg_selftest(SelfTestConfig config) {
   auto source = make_opgg_selftest_source(config);
   if (!source) co_return opgg_selftest_failed("http client: " + source.error());
   co_return co_await opgg_selftest_lines(**source);

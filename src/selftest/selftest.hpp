@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "app/config.hpp"
 #include "runtime/runtime.hpp"
+#include "selftest/selftest_config.hpp"
 
 namespace tarnwick {
 
-Task<std::vector<std::string>> run_lcu_selftest(Config config);
-Task<std::vector<std::string>> opgg_selftest(Config config);
+// thread: runtime.
+Task<std::vector<std::string>> run_lcu_selftest(SelfTestConfig config);
+Task<std::vector<std::string>> opgg_selftest(SelfTestConfig config);
 
 }  // namespace tarnwick

@@ -4,28 +4,28 @@
 
 namespace tarnwick {
 
-void StatusEvents::attach(const AppHandle& app) {
+void StatusEvents::attach(std::shared_ptr<EventSink> sink) {
   std::lock_guard lock(mutex_);
-  if (!app_) app_ = app;
+  if (!sink_) sink_ = std::move(sink);
 }
 
-std::optional<AppHandle> StatusEvents::handle() const {
+std::shared_ptr<EventSink> StatusEvents::sink() const {
   std::lock_guard lock(mutex_);
-  return app_;
+  return sink_;
 }
 
 void StatusEvents::server_status(bool offline) {
   // One atomic swap: concurrent requests send each change at most once.
   if (offline_.exchange(offline) == offline) return;
-  if (auto app = handle()) app->emit("server-status", boost::json::object{{"offline", offline}});
+  emit_event(sink().get(), "server-status", boost::json::object{{"offline", offline}});
 }
 
 void StatusEvents::auth_required() {
-  if (auto app = handle()) app->emit("auth-required", nullptr);
+  emit_event(sink().get(), "auth-required", nullptr);
 }
 
 void StatusEvents::account_status(std::string_view status) {
-  if (auto app = handle()) app->emit("account-status", boost::json::string(status));
+  emit_event(sink().get(), "account-status", boost::json::string(status));
 }
 
 }  // namespace tarnwick

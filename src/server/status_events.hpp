@@ -8,15 +8,15 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app_handle.hpp"
+#include "channel/event_sink.hpp"
 
 namespace tarnwick {
 
 class StatusEvents {
  public:
   // Set once by set-up; until then the events send nothing (and nothing is
-  // queued for later). A second attach keeps the first handle.
-  void attach(const AppHandle& app);
+  // queued for later). A second attach keeps the first sink.
+  void attach(std::shared_ptr<EventSink> sink);
 
   // Sends "server-status" {"offline": value} only when the value differs
   // from the last one passed in (initially online). The value is recorded
@@ -28,11 +28,11 @@ class StatusEvents {
   void account_status(std::string_view status);
 
  private:
-  std::optional<AppHandle> handle() const;
+  std::shared_ptr<EventSink> sink() const;
 
   std::atomic<bool> offline_{false};
   mutable std::mutex mutex_;
-  std::optional<AppHandle> app_;
+  std::shared_ptr<EventSink> sink_;
 };
 
 }  // namespace tarnwick

@@ -12,7 +12,7 @@
 #include <future>
 #include <thread>
 
-#include "ddragon/ddimg_scheme.hpp"
+#include "app/commands/static_commands.hpp"
 #include "ddragon/png_codec.hpp"
 #include "fs/files.hpp"
 #include "peers/fake_ddragon.hpp"

@@ -18,7 +18,7 @@
 
 #include "app/app_config.hpp"
 #include "app/app_state.hpp"
-#include "ddragon/ddimg_scheme.hpp"
+#include "app/commands/static_commands.hpp"
 #include "fs/files.hpp"
 #include "harness/harness_server.hpp"
 #include "json/json.hpp"

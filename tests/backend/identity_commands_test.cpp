@@ -4,7 +4,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/identity_commands.hpp"
+#include "app/commands/settings_commands.hpp"
 #include "app/server_url.hpp"
 #include "fs/files.hpp"
 #include "riot/riot_id.hpp"
@@ -104,7 +104,7 @@ TEST(SetServer, SavesTheAddressAndPointsTheSessionAtIt) {
   auto r = f.app.call("set_server", bj::object{{"serverUrl", " http://127.0.0.1:8787/ "}});
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, R"({"gameName":null,"tagLine":null,"platform":"na1","puuid":null,"serverUrl":"http://127.0.0.1:8787"})");
-  EXPECT_EQ(fs::read_file(f.state().settings_path).value_or(""),
+  EXPECT_EQ(fs::read_file(f.state().settings->path()).value_or(""),
             "{\n  \"gameName\": null,\n  \"tagLine\": null,\n  \"platform\": \"na1\",\n  \"puuid\": null,\n"
             "  \"serverUrl\": \"http://127.0.0.1:8787\"\n}");
   auto session = f.state().server->read();
@@ -119,13 +119,13 @@ TEST(SetServer, ABadAddressOrAFailedSaveChangesNothing) {
   auto bad = f.app.call("set_server", bj::object{{"serverUrl", "http://evil.example"}});
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error(), kUrlError);
-  EXPECT_FALSE(std::filesystem::exists(f.state().settings_path));
+  EXPECT_FALSE(std::filesystem::exists(f.state().settings->path()));
 
-  std::filesystem::create_directory(f.state().settings_path);  // the save cannot replace a folder
+  std::filesystem::create_directory(f.state().settings->path());  // the save cannot replace a folder
   auto unsaved = f.app.call("set_server", bj::object{{"serverUrl", "https://other.example"}});
   ASSERT_FALSE(unsaved);
   EXPECT_TRUE(unsaved.error().starts_with("Could not save settings: ")) << unsaved.error();
-  EXPECT_EQ(f.state().settings.copy().serverUrl, before);
+  EXPECT_EQ(f.state().settings->copy().serverUrl, before);
   EXPECT_EQ(f.state().server->read().base_url, before);
 }
 
@@ -147,7 +147,7 @@ TEST(TestServer, AsksHealthAndReportsTheOutcome) {
   EXPECT_EQ(f.app.call("test_server", bj::object{{"serverUrl", "http://example.gg"}}), tarnwick::Reply(fail(kUrlError)));
 
   EXPECT_TRUE(f.app.events().events().empty());  // no status event from a test
-  EXPECT_FALSE(std::filesystem::exists(f.state().settings_path));
+  EXPECT_FALSE(std::filesystem::exists(f.state().settings->path()));
 }
 
 TEST(SetIdentity, StoresTheAccountAsTheServiceWritesIt) {
@@ -159,7 +159,7 @@ TEST(SetIdentity, StoresTheAccountAsTheServiceWritesIt) {
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, R"({"gameName":"Jörn A","tagLine":"EUW","platform":"euw1","puuid":"puuid-1","serverUrl":")" +
                     f.service.base_url() + "\"}");
-  EXPECT_EQ(fs::read_file(f.state().settings_path).value_or(""),
+  EXPECT_EQ(fs::read_file(f.state().settings->path()).value_or(""),
             settings_json("Jörn A", "EUW", "euw1", "puuid-1", f.service.base_url()));
   EXPECT_TRUE(f.app.events().events().empty());
 
@@ -167,7 +167,7 @@ TEST(SetIdentity, StoresTheAccountAsTheServiceWritesIt) {
   f.service.account("asia", "Kai", "OCE", "puuid-2");
   auto oce = f.app.call("set_identity", bj::object{{"riotId", "Kai#OCE"}, {"platform", "oc1"}});
   ASSERT_TRUE(oce) << oce.error();
-  EXPECT_EQ(f.state().settings.copy().puuid, "puuid-2");
+  EXPECT_EQ(f.state().settings->copy().puuid, "puuid-2");
 }
 
 TEST(SetIdentity, Failures) {
@@ -182,8 +182,8 @@ TEST(SetIdentity, Failures) {
   EXPECT_EQ(call("Pending#EUW", "euw1"), tarnwick::Reply(fail("ACCOUNT_PENDING")));
   set_session_token(*f.state().server, std::nullopt);
   EXPECT_EQ(call("Someone#EUW", "euw1"), tarnwick::Reply(fail("SIGNIN_REQUIRED")));
-  EXPECT_FALSE(f.state().settings.copy().puuid);
-  EXPECT_FALSE(std::filesystem::exists(f.state().settings_path));
+  EXPECT_FALSE(f.state().settings->copy().puuid);
+  EXPECT_FALSE(std::filesystem::exists(f.state().settings->path()));
 }
 
 namespace {
@@ -201,13 +201,13 @@ TEST(RefreshIdentity, AdoptsTheClientsPlayerOnceAndAnnouncesIt) {
   ServiceFixture f;
   f.service.account("americas", "Client", "NA1", "puuid-c");
   f.run(refresh_identity(f.app.app(), player({"Client", "NA1", "lcu-puuid", "na1"})));
-  auto settings = f.state().settings.copy();
+  auto settings = f.state().settings->copy();
   EXPECT_EQ(settings.puuid, "puuid-c");
   EXPECT_EQ(settings.platform, "na1");
   EXPECT_EQ(f.events("settings-changed"),
             std::vector<std::string>{R"({"gameName":"Client","tagLine":"NA1","platform":"na1","puuid":"puuid-c","serverUrl":")" +
                                      f.service.base_url() + "\"}"});
-  EXPECT_EQ(fs::read_file(f.state().settings_path).value_or(""),
+  EXPECT_EQ(fs::read_file(f.state().settings->path()).value_or(""),
             settings_json("Client", "NA1", "na1", "puuid-c", f.service.base_url()));
 
   // With an identity set it asks nobody.
@@ -226,9 +226,9 @@ TEST(RefreshIdentity, EndsSilentlyOnEveryFailure) {
   f.run(refresh_identity(f.app.app(), player({"Client", "NA1", "x", ""})));
   f.run(refresh_identity(f.app.app(), player({"Nobody", "NA1", "x", "na1"})));   // lookup fails
   f.run(refresh_identity(f.app.app(), []() -> Task<Result<LcuSummoner>> { co_return fail("League client is not running"); }));
-  EXPECT_FALSE(f.state().settings.copy().puuid);
+  EXPECT_FALSE(f.state().settings->copy().puuid);
   EXPECT_TRUE(f.app.events().events().empty());
-  EXPECT_FALSE(std::filesystem::exists(f.state().settings_path));
+  EXPECT_FALSE(std::filesystem::exists(f.state().settings->path()));
 }
 
 TEST(RefreshIdentity, AnIdentityTheUserSetMeanwhileWins) {
@@ -236,10 +236,10 @@ TEST(RefreshIdentity, AnIdentityTheUserSetMeanwhileWins) {
   AppState& state = f.state();
   // The user's own choice lands while the account lookup is on the wire.
   f.service.riot("americas", "/riot/account/v1/accounts/by-riot-id/Client/NA1", [&](const test::RecordedRequest&) {
-    state.settings.with([](Settings& s) { s.puuid = "chosen-by-user"; });
+    state.settings->change_in_memory([](Settings& s) { s.puuid = "chosen-by-user"; });
     return test::Reply::json(R"({"puuid":"puuid-c","gameName":"Client","tagLine":"NA1"})");
   });
   f.run(refresh_identity(f.app.app(), player({"Client", "NA1", "x", "na1"})));
-  EXPECT_EQ(state.settings.copy().puuid, "chosen-by-user");
+  EXPECT_EQ(state.settings->copy().puuid, "chosen-by-user");
   EXPECT_TRUE(f.events("settings-changed").empty());
 }

@@ -160,7 +160,7 @@ TEST(LcuIdentityHandOver, ANewConnectionAdoptsTheClientsPlayer) {
   // Written once the session token is in place, so the lookup can be made.
   client.write_lockfile(install.path());
   ASSERT_TRUE(wait_until([&] { return !f.events("settings-changed").empty(); }));
-  auto settings = f.state().settings.copy();
+  auto settings = f.state().settings->copy();
   EXPECT_EQ(settings.gameName, "Client");
   EXPECT_EQ(settings.platform, "na1");
   EXPECT_EQ(settings.puuid, "puuid-c");

@@ -99,23 +99,24 @@ class LiveStateTest : public ::testing::Test {
   LcuStatus status() const { return link->status(); }
 
   TestApp app{Config{}, false};
+  LcuNotifier notify = lcu_notifier(app.app());
   std::shared_ptr<CountingWindow> window = std::make_shared<CountingWindow>();
   std::shared_ptr<LcuLink> link = testing::make_link(app.runtime(), Config{});
 };
 
 TEST_F(LiveStateTest, PhasesStoreEmitAndClearWhatTheyEnd) {
-  on_lobby(app.app(), *link, parse(testing::lcu_fixture("swiftplay_lobby.json")));
-  on_gameflow_phase(app.app(), *link, "ChampSelect");
-  on_champ_select_session(app.app(), *link, parse(testing::lcu_fixture("champ_select_session.json")));
+  on_lobby(notify, *link, parse(testing::lcu_fixture("swiftplay_lobby.json")));
+  on_gameflow_phase(notify, *link, "ChampSelect");
+  on_champ_select_session(notify, *link, parse(testing::lcu_fixture("champ_select_session.json")));
   ASSERT_TRUE(status().champSelect && status().swiftplay);
 
-  on_gameflow_phase(app.app(), *link, "Lobby");
+  on_gameflow_phase(notify, *link, "Lobby");
   EXPECT_FALSE(status().champSelect);
   EXPECT_TRUE(status().swiftplay);
-  on_gameflow_phase(app.app(), *link, "InProgress");
+  on_gameflow_phase(notify, *link, "InProgress");
   EXPECT_FALSE(status().swiftplay);
   EXPECT_EQ(status().phase, "InProgress");
-  on_gameflow_phase(app.app(), *link, "InProgress");  // unchanged: still emitted
+  on_gameflow_phase(notify, *link, "InProgress");  // unchanged: still emitted
   EXPECT_EQ(statuses().size(), 6u);
   EXPECT_EQ(statuses().back(),
             R"({"connected":false,"phase":"InProgress","champSelect":null,"gameMode":"","queueId":0,)"
@@ -123,25 +124,25 @@ TEST_F(LiveStateTest, PhasesStoreEmitAndClearWhatTheyEnd) {
 }
 
 TEST_F(LiveStateTest, EnteringChampSelectBringsTheWindowBackOnce) {
-  on_gameflow_phase(app.app(), *link, "ChampSelect");
-  on_gameflow_phase(app.app(), *link, "ChampSelect");
+  on_gameflow_phase(notify, *link, "ChampSelect");
+  on_gameflow_phase(notify, *link, "ChampSelect");
   EXPECT_EQ(window->calls, 1);
   EXPECT_EQ(statuses().size(), 2u);
-  on_gameflow_phase(app.app(), *link, "Lobby");
-  on_gameflow_phase(app.app(), *link, "ChampSelect");
+  on_gameflow_phase(notify, *link, "Lobby");
+  on_gameflow_phase(notify, *link, "ChampSelect");
   EXPECT_EQ(window->calls, 2);
 }
 
 TEST_F(LiveStateTest, TheSameChampSelectIsEmittedOnce) {
   auto session = parse(testing::lcu_fixture("champ_select_session.json"));
-  on_champ_select_session(app.app(), *link, session);
-  on_champ_select_session(app.app(), *link, session);
+  on_champ_select_session(notify, *link, session);
+  on_champ_select_session(notify, *link, session);
   EXPECT_EQ(statuses().size(), 1u);
   session.as_object()["bans"] = bj::array{};  // not read: still the same record
-  on_champ_select_session(app.app(), *link, session);
+  on_champ_select_session(notify, *link, session);
   EXPECT_EQ(statuses().size(), 1u);
   session.as_object()["myTeam"].as_array()[0].as_object()["championId"] = 99;
-  on_champ_select_session(app.app(), *link, session);
+  on_champ_select_session(notify, *link, session);
   EXPECT_EQ(statuses().size(), 2u);
 }
 
@@ -149,22 +150,22 @@ TEST_F(LiveStateTest, TheFirstSwiftplayChampionBringsTheWindowBack) {
   auto lobby = parse(testing::lcu_fixture("swiftplay_lobby.json"));
   auto& first_slot = lobby.as_object()["localMember"].as_object()["playerSlots"].as_array()[0].as_object();
   first_slot["championId"] = 0;
-  on_lobby(app.app(), *link, lobby);
+  on_lobby(notify, *link, lobby);
   EXPECT_EQ(window->calls, 0);
-  on_lobby(app.app(), *link, lobby);  // unchanged
+  on_lobby(notify, *link, lobby);  // unchanged
   EXPECT_EQ(statuses().size(), 1u);
   first_slot["championId"] = 103;
-  on_lobby(app.app(), *link, lobby);
+  on_lobby(notify, *link, lobby);
   EXPECT_EQ(window->calls, 1);
   first_slot["championId"] = 104;
-  on_lobby(app.app(), *link, lobby);
+  on_lobby(notify, *link, lobby);
   EXPECT_EQ(window->calls, 1);
   EXPECT_EQ(statuses().size(), 3u);
 
-  on_lobby(app.app(), *link, parse(R"({"gameConfig":{"queueId":420}})"));
+  on_lobby(notify, *link, parse(R"({"gameConfig":{"queueId":420}})"));
   EXPECT_FALSE(status().swiftplay);
   EXPECT_EQ(statuses().size(), 4u);
-  on_lobby(app.app(), *link, parse(R"({"gameConfig":{"queueId":420}})"));  // none to none: nothing
+  on_lobby(notify, *link, parse(R"({"gameConfig":{"queueId":420}})"));  // none to none: nothing
   EXPECT_EQ(statuses().size(), 4u);
 }
 
@@ -173,7 +174,7 @@ TEST_F(LiveStateTest, AFailedGameflowRefreshStoresNothing) {
     s.gameMode = "CLASSIC";
     s.queueId = 420;
   });
-  app.runtime().block_on(refresh_gameflow_session(app.app(), link));
+  app.runtime().block_on(refresh_gameflow_session(notify, link));
   EXPECT_EQ(status().gameMode, "CLASSIC");
   EXPECT_EQ(status().queueId, 420);
   EXPECT_TRUE(statuses().empty());

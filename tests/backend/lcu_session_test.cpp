@@ -62,7 +62,7 @@ class LcuSessionTest : public ::testing::Test {
   // The install folder is the test's own unless `find` says otherwise.
   void start(LcuInstallFinder find = {}) {
     if (!find) find = [dir = install.path()] { return dir; };
-    spawn_lcu_supervisor({app.app(), link, std::move(find), wake, [this](const AppHandle&) { ++connects; }, timing});
+    spawn_lcu_supervisor({lcu_notifier(app.app()), &app.app().runtime(), link, std::move(find), wake, [this] { ++connects; }, timing});
   }
 
   std::vector<std::string> statuses() {

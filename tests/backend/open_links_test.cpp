@@ -2,10 +2,11 @@
 
 #include <boost/json.hpp>
 
-#include "app/web_link.hpp"
+#include "platform/web_link.hpp"
 #include "support/test_app.hpp"
 
 using namespace tarnwick;
+using namespace tarnwick::platform;
 using tarnwick::testing::TestApp;
 namespace bj = boost::json;
 

@@ -158,7 +158,7 @@ class LcuSelftestTest : public ::testing::Test {
     config.dataDragonBase = ddragon.base_url();
   }
 
-  std::vector<std::string> run(ClientImportOps& ops) { return runtime.block_on(run_lcu_selftest(config, ops)); }
+  std::vector<std::string> run(ClientImportOps& ops) { return runtime.block_on(run_lcu_selftest(selftest_config(config), ops)); }
 
   std::mutex mutex;
   bj::array pages;

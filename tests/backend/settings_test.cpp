@@ -6,6 +6,7 @@
 #include "app/app_state.hpp"
 #include "app/guards.hpp"
 #include "app/settings.hpp"
+#include "app/settings_store.hpp"
 #include "app/setup.hpp"
 #include "fs/files.hpp"
 #include "support/test_app.hpp"
@@ -72,30 +73,77 @@ TEST(Settings, FailedSaveNamesTheSystemError) {
   EXPECT_EQ(r.error(), "Could not save settings: No such file or directory");
 }
 
+// A writer overtaken by another between its copy and its replace builds its
+// change again on the newer record: neither change is lost, in memory or in
+// the file, and the second writer never waits for the first one's disk (it
+// runs to its end while the first is mid-write; a lock held there would hang).
+TEST(SettingsStore, AnOvertakenWriterKeepsTheOtherWritersChange) {
+  TempDir dir;
+  SettingsStore store(dir.path() / "settings.json", make_default_settings(kUrl));
+  int identity_builds = 0;
+  auto written = store.rewrite([&](Settings& s) {
+    if (++identity_builds == 1) {
+      auto server = store.rewrite([](Settings& t) {
+        t.serverUrl = "https://other.example";
+        return true;
+      });
+      EXPECT_TRUE(server && *server);
+    }
+    s.puuid = "p-1";
+    return true;
+  });
+  ASSERT_TRUE(written && *written);
+  EXPECT_EQ(identity_builds, 2);
+  EXPECT_EQ((*written)->serverUrl, "https://other.example");
+  EXPECT_EQ(serialize_settings(store.copy()), serialize_settings(**written));
+  EXPECT_EQ(serialize_settings(load_settings(store.path(), kUrl)), serialize_settings(**written));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
+}
+
+TEST(SettingsStore, ADeclinedOrFailedWriteChangesNothing) {
+  TempDir dir;
+  SettingsStore store(dir.path() / "missing" / "settings.json", make_default_settings(kUrl));
+  auto declined = store.rewrite([](Settings& s) {
+    s.puuid = "p-1";
+    return false;
+  });
+  ASSERT_TRUE(declined);
+  EXPECT_FALSE(*declined);
+  std::string committed;
+  auto failed = store.rewrite(
+      [](Settings& s) {
+        s.puuid = "p-1";
+        return true;
+      },
+      [&](const Settings& s) { committed = serialize_settings(s); });
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "Could not save settings: No such file or directory");
+  EXPECT_TRUE(committed.empty());
+  EXPECT_FALSE(store.copy().puuid);
+}
+
 TEST(Setup, UsesDataDirAndItsCacheFolder) {
   TestApp t;
   auto state = t.state();
-  EXPECT_EQ(state->settings_path, t.data_dir() / "settings.json");
-  EXPECT_EQ(state->cache_dir, t.data_dir() / "cache");
+  EXPECT_EQ(state->settings->path(), t.data_dir() / "settings.json");
+  EXPECT_EQ(state->folders.cache, t.data_dir() / "cache");
   for (const char* sub : {"cache", "cache/api", "cache/matches", "cache/ddragon"})
     EXPECT_TRUE(std::filesystem::is_directory(t.data_dir() / sub)) << sub;
   EXPECT_FALSE(std::filesystem::exists(t.data_dir() / "cache/client_games"));
-  EXPECT_FALSE(std::filesystem::exists(state->settings_path));  // set-up never writes settings
+  EXPECT_FALSE(std::filesystem::exists(state->settings->path()));  // set-up never writes settings
 }
 
 TEST(Setup, XdgFoldersWithoutDataDirAndEmptyDataDir) {
   TempDir dir;
   {
-    ScopedEnv unset("TARNWICK_DATA_DIR", nullptr);
     ScopedEnv config("XDG_CONFIG_HOME", (dir.path() / "cfg").c_str());
     ScopedEnv cache("XDG_CACHE_HOME", (dir.path() / "cch").c_str());
-    auto folders = resolve_data_folders(Config{}).value();
+    auto folders = resolve_data_folders(Config{}, std::nullopt).value();
     EXPECT_EQ(folders.data, dir.path() / "cfg/gg.tarnwick.app");
     EXPECT_EQ(folders.cache, dir.path() / "cch/gg.tarnwick.app");
   }
   {
-    ScopedEnv empty("TARNWICK_DATA_DIR", "");
-    auto folders = resolve_data_folders(Config{}).value();
+    auto folders = resolve_data_folders(Config{}, std::filesystem::path()).value();
     EXPECT_EQ(folders.data, "");
     EXPECT_EQ(folders.cache, "cache");
   }
@@ -105,7 +153,7 @@ TEST(Guards, RequireIdentity) {
   TestApp t;
   auto state = t.state();
   EXPECT_EQ(require_identity(*state).error(), "Set your Riot ID in Settings first.");
-  state->settings.with([](Settings& s) {
+  state->settings->change_in_memory([](Settings& s) {
     s.puuid = "p-1";
     s.platform = "euw1";
   });

@@ -181,14 +181,14 @@ TEST(SignIn, CancelWakesEveryWaitingSignInAndNothingLater) {
 
   auto first = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
   auto second = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
-  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return f.state().sign_in_cancel.waiting() == 2; }));
+  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return f.state().auth->sign_in_cancel.waiting() == 2; }));
   EXPECT_EQ(f.app.call("cancel_sign_in"), Reply(std::string("null")));
   EXPECT_EQ(first.get().error(), "CANCELLED");
   EXPECT_EQ(second.get().error(), "CANCELLED");
   EXPECT_FALSE(port_open(f.announced_port(0)));
   EXPECT_FALSE(port_open(f.announced_port(1)));
   EXPECT_NE(f.announced_port(0), f.announced_port(1));
-  EXPECT_EQ(f.state().sign_in_cancel.waiting(), 0u);
+  EXPECT_EQ(f.state().auth->sign_in_cancel.waiting(), 0u);
 
   // A later sign-in is not touched by the earlier firings.
   auto third = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
@@ -202,7 +202,7 @@ TEST(SignIn, CancelWakesEveryWaitingSignInAndNothingLater) {
 TEST(SignIn, ACancelDropsTheConnectionBeingServedWithoutAnAnswer) {
   SignInFixture f(false);
   auto signing = std::async(std::launch::async, [&] { return f.app.call("sign_in", bj::object{}, 15s); });
-  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return f.state().sign_in_cancel.waiting() == 1; }));
+  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return f.state().auth->sign_in_cancel.waiting() == 1; }));
 
   // A browser that has sent only part of its request head: the listener
   // keeps reading (for up to 10 s) when the cancel comes.
@@ -246,9 +246,9 @@ TEST(SignIn, TimesOutAfterItsLimit) {
   auto result = f.app.runtime().block_on(run_sign_in(SignInContext{.runtime = f.app.runtime(),
                                                                     .http = *s.http,
                                                                     .session = *s.server,
-                                                                    .credentials = *s.credentials,
+                                                                    .credentials = *s.auth->credentials,
                                                                     .browser = f.app.browser(),
-                                                                    .cancel = s.sign_in_cancel,
+                                                                    .cancel = s.auth->sign_in_cancel,
                                                                     .clock = clock}));
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "Sign-in timed out. Please try again.");

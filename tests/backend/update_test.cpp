@@ -45,7 +45,7 @@ struct UpdateFixture {
     program = f.app.data_dir() / "tarnwick";
     EXPECT_TRUE(fs::write_file(program, "old program"));
     ::chmod(program.c_str(), 0700);
-    f.state().update_target.set(UpdateTarget{program, [this](const std::filesystem::path& p) -> Result<void> {
+    f.state().update->target.set(UpdateTarget{program, [this](const std::filesystem::path& p) -> Result<void> {
                                                restarted.push_back(p);
                                                return {};
                                              }});

@@ -18,7 +18,7 @@
 #include "app/app_config.hpp"
 #include "app/dispatcher.hpp"
 #include "app/setup.hpp"
-#include "ddragon/ddimg_scheme.hpp"
+#include "app/commands/static_commands.hpp"
 #include "fs/files.hpp"
 #include "harness/harness_server.hpp"
 #include "harness/link_follower.hpp"
@@ -74,7 +74,6 @@ int main(int argc, char** argv) {
   }
   if (data_dir.empty()) usage_error("--data-dir is required");
   Config config = config_file.empty() ? Config{} : read_config(config_file);
-  ::setenv("TARNWICK_DATA_DIR", data_dir.c_str(), 1);
 
   Runtime runtime;
   auto events = std::make_shared<harness::EventStream>();
@@ -82,7 +81,8 @@ int main(int argc, char** argv) {
   auto dialogs = std::make_shared<harness::ScriptedFileDialogs>();
   shell->set_file_dialogs(dialogs);
   AppHandle app(shell);
-  if (auto state = setup_app(app); !state) {
+  const std::filesystem::path data(data_dir);
+  if (auto state = setup_app(app, DataFolders{data, data / "cache"}); !state) {
     std::cerr << "Failed to setup app: " << state.error() << std::endl;
     return 1;
   }

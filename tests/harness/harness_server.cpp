@@ -84,8 +84,7 @@ Response serve_page(Impl& impl, const Request& request) {
 }
 
 // Hands one command to the harness's main thread; the awaitable answers it.
-// (A plain function, not a coroutine: g++ 12 destroys objects moved into a
-// lambda inside a co_await expression twice.)
+// (A plain function, not a coroutine: the g++ 12 note in runtime/runtime.hpp.)
 Task<Reply> run_command(Impl& impl, std::string name, CommandBody body) {
   return asio::async_initiate<decltype(asio::use_awaitable), void(Reply)>(
       [&impl, name = std::move(name), body = std::move(body)](auto handler) mutable {

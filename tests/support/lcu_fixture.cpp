@@ -40,7 +40,7 @@ Config lcu_config(const test::TestCertificates& certs, const std::filesystem::pa
 }
 
 std::shared_ptr<LcuLink> make_link(Runtime& runtime, const Config& config, const test::FakeLeagueClient* published) {
-  auto link = LcuLink::create(runtime.executor(), config);
+  auto link = LcuLink::create(runtime.executor(), config.leagueRootCertFile);
   if (!link) throw std::runtime_error(link.error());
   if (published) (*link)->set_connection(parse_lockfile(published->lockfile_text()));
   return *link;

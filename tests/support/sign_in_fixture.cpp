@@ -22,10 +22,8 @@ SignInFixture::SignInFixture(bool follow_links, std::shared_ptr<FakeCredentialSt
     : credentials(shared ? std::move(shared) : std::make_shared<FakeCredentialStore>()),
       app(service_config(service), false) {
   app.app().shell().set_credentials(credentials);
-  {
-    ScopedEnv env("TARNWICK_DATA_DIR", app.data_dir().c_str());
-    if (auto state = setup_app(app.app()); !state) throw std::runtime_error("set-up failed: " + state.error());
-  }
+  if (auto state = setup_app(app.app(), app.data_folders()); !state)
+    throw std::runtime_error("set-up failed: " + state.error());
   if (follow_links) app.browser().on_open([this](const std::string& link) { browser.follow(link); });
 }
 

@@ -80,8 +80,7 @@ TestApp::TestApp(Config config, bool run_setup)
       browser_(std::make_shared<RecordingBrowser>()),
       app_(make_shell(*runtime_, std::move(config), events_, browser_)) {
   if (run_setup) {
-    ScopedEnv env("TARNWICK_DATA_DIR", dir_.path().c_str());
-    auto state = setup_app(app_);
+    auto state = setup_app(app_, data_folders());
     if (!state) throw std::runtime_error("set-up failed: " + state.error());
   }
 }

@@ -14,6 +14,7 @@
 
 #include "app/app_handle.hpp"
 #include "app/command.hpp"
+#include "app/setup.hpp"
 
 namespace tarnwick::testing {
 
@@ -72,11 +73,13 @@ class ScopedEnv {
 
 class TestApp {
  public:
-  // Runs the real set-up with TARNWICK_DATA_DIR pointing at a fresh folder.
+  // Runs the real set-up on a fresh data folder.
   explicit TestApp(Config config = {}, bool run_setup = true);
   ~TestApp();
 
   const std::filesystem::path& data_dir() const { return dir_.path(); }
+  // The temporary data folder and its "cache" sub-folder, as set-up takes them.
+  DataFolders data_folders() const { return {dir_.path(), dir_.path() / "cache"}; }
   AppHandle& app() { return app_; }
   std::shared_ptr<AppState> state() const;
   RecordingEvents& events() { return *events_; }

@@ -6,7 +6,7 @@
 
 #include "app/app_config.hpp"
 #include "app/dispatcher.hpp"
-#include "ddragon/ddimg_scheme.hpp"
+#include "app/commands/static_commands.hpp"
 #include "json/json.hpp"
 #include "page/bridge.hpp"
 #include "platform/linux/main_window.hpp"

@@ -25,12 +25,6 @@ struct Desktop {
   std::unique_ptr<Tray> tray;
 };
 
-std::optional<DataFolders> website_folders(const Config& config) {
-  auto folders = resolve_data_folders(config);
-  if (!folders) return std::nullopt;
-  return *folders;
-}
-
 // thread: main. The first activation starts everything; every later one is
 // a second launch handing over.
 void on_activate(GtkApplication* gtk, gpointer data) {
@@ -41,7 +35,7 @@ void on_activate(GtkApplication* gtk, gpointer data) {
   }
   const bool keep_data = d.start.context.config->window.persistentStorage;
   d.window = MainWindow::create({d.app, d.start.context, d.start.commands, d.start.images, d.events,
-                                 keep_data ? website_folders(d.app.config()) : std::nullopt, gtk});
+                                 keep_data ? d.start.website_folders : std::nullopt, gtk});
   std::weak_ptr<MainWindow> owner = d.window;
   d.app.shell().set_file_dialogs(make_gtk_file_dialogs([owner]() -> GtkWindow* {
     auto window = owner.lock();
@@ -55,7 +49,7 @@ void on_activate(GtkApplication* gtk, gpointer data) {
                         if (auto w = window.lock()) w->bring_to_front(true);
                       },
                       [gtk] { g_application_quit(G_APPLICATION(gtk)); }};
-  auto tray = build_tray(d.start.identifier, std::move(actions), (*state)->cache_dir / "tray");
+  auto tray = build_tray(d.start.identifier, std::move(actions), (*state)->folders.cache / "tray");
   if (!tray) fatal_error("Failed to setup app: " + tray.error());
   d.tray = std::move(*tray);
   set_window_icons(d.window->window());

@@ -4,11 +4,13 @@
 // window's icons, then the GTK main loop until "Quit".
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_context.hpp"
 #include "app/app_handle.hpp"
 #include "app/dispatcher.hpp"
+#include "app/setup.hpp"
 #include "ddragon/ddimg_scheme.hpp"
 #include "platform/linux/page_events.hpp"
 #include "util/result.hpp"
@@ -21,6 +23,8 @@ struct DesktopStart {
   // The set-up step: runs once, on the main thread, after the window exists
   // and before any command of the page. An error is fatal.
   std::function<Result<std::shared_ptr<AppState>>(const AppHandle&)> setup;
+  // Where the web view keeps its website data; none: nothing is kept.
+  std::optional<DataFolders> website_folders;
   std::function<void(const AppHandle&, std::string path, ImageResponder)> images;  // the ddimg scheme
   std::function<void(CommandRequest)> commands;                                    // the command channel
   AppContext context;

@@ -1,4 +1,4 @@
-#include "lcu/lcu_commands.hpp"
+#include "app/commands/lcu_commands.hpp"
 
 #include "app/app_state.hpp"
 #include "ddragon/static_data_loader.hpp"
@@ -26,7 +26,7 @@ Task<Reply> apply_champ_select_spells_command(CommandCall call) {
   if (spells.size() != 2)
     co_return fail(invalid_args("apply_champ_select_spells", "spells",
                                 "expected an array of 2 integers, got " + std::to_string(spells.size())));
-  // A named loader: g++ 12 may destroy a temporary coroutine argument twice.
+  // A named loader: the g++ 12 note in runtime/runtime.hpp.
   StaticDataLoader loader = static_data_of(call.state);
   auto applied = co_await apply_champ_select_spells(call.state->lcu, std::move(loader), spells[0], spells[1]);
   if (!applied) co_return fail(applied.error());

@@ -1,4 +1,4 @@
-#include "app/identity_commands.hpp"
+#include "app/commands/settings_commands.hpp"
 
 #include <chrono>
 #include <mutex>
@@ -15,34 +15,28 @@ namespace {
 
 constexpr auto kHealthTimeout = std::chrono::seconds(10);
 
-// Copy, change, save, replace, one writer at a time: without the writer lock
-// a change made between another writer's copy and its replace would be lost.
-// `change` answers false to leave everything as it is. The lock is never
-// held across a network wait; only the small file write happens under it.
-template <class Change>
-Result<std::optional<Settings>> rewrite_settings(AppState& state, Change change) {
-  std::lock_guard writer(state.settings_writer);
-  Settings next = state.settings.copy();
-  if (!change(next)) return std::optional<Settings>();
-  if (auto saved = save_settings(state.settings_path, next); !saved) return fail(saved.error());
-  state.settings.set(next);
-  return std::optional<Settings>(std::move(next));
-}
-
 }  // namespace
+
+Reply get_settings(const CommandCall& call) {
+  // Serialise outside the lock: only the copy is taken under it.
+  return serialize_settings(call.state->settings->copy());
+}
 
 Reply set_server(const CommandCall& call) {
   AppState& state = *call.state;
   auto url = validate_server_url(call.args.text("serverUrl"));
   if (!url) return fail(url.error());
-  std::lock_guard writer(state.settings_writer);
-  Settings next = state.settings.copy();
-  next.serverUrl = *url;
-  if (auto saved = save_settings(state.settings_path, next); !saved) return fail(saved.error());
-  state.settings.set(next);
-  // Under the writer lock, so the session always ends on the saved address.
-  state.server->set_base_url(*url);
-  return serialize_settings(next);
+  // The session follows under the settings lock, so it always ends on the
+  // saved address whatever order two writers finish in.
+  ServerSession& session = *state.server;
+  auto written = state.settings->rewrite(
+      [&](Settings& s) {
+        s.serverUrl = *url;
+        return true;
+      },
+      [&](const Settings& saved) { session.set_base_url(saved.serverUrl); });
+  if (!written) return fail(written.error());
+  return serialize_settings(**written);
 }
 
 Task<Reply> test_server(CommandCall call) {
@@ -67,9 +61,10 @@ Task<Reply> set_identity(CommandCall call) {
   auto account = co_await account_by_riot_id(*state.cache, platform, parsed->game_name, parsed->tag_line);
   if (!account) co_return fail(account.error());
 
-  // The file write waits for the disk: it runs on the blocking pool.
+  // The file write waits for the disk: it runs on the blocking pool. The
+  // captures live in this task's frame until the job answers.
   auto save = [&state, &account, &platform] {
-    return rewrite_settings(state, [&](Settings& s) {
+    return state.settings->rewrite([&](Settings& s) {
       s.gameName = account->gameName;
       s.tagLine = account->tagLine;
       s.platform = platform;
@@ -77,7 +72,7 @@ Task<Reply> set_identity(CommandCall call) {
       return true;
     });
   };
-  auto written = co_await state.app.runtime().run_blocking(std::move(save));
+  auto written = co_await call.app.runtime().run_blocking(std::move(save));
   if (!written) co_return fail(written.error());
   co_return serialize_settings(**written);
 }
@@ -85,14 +80,14 @@ Task<Reply> set_identity(CommandCall call) {
 Task<void> refresh_identity(AppHandle app, CurrentPlayerSource current_player) {
   auto state = lookup_app_state(app);
   if (!state) co_return;
-  if (state->settings.copy().puuid) co_return;
+  if (state->settings->copy().puuid) co_return;
   auto player = co_await current_player();
   if (!player || player->gameName.empty() || !platform_region(player->platform)) co_return;
   auto account = co_await account_by_riot_id(*state->cache, player->platform, player->gameName, player->tagLine);
   if (!account) co_return;
 
   auto save = [&state, &account, &player] {
-    return rewrite_settings(*state, [&](Settings& s) {
+    return state->settings->rewrite([&](Settings& s) {
       // The user may have set an identity while the lookups ran: theirs wins.
       if (s.puuid) return false;
       s.gameName = account->gameName;

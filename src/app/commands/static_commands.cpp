@@ -1,6 +1,7 @@
-#include "ddragon/static_commands.hpp"
+#include "app/commands/static_commands.hpp"
 
 #include "app/app_state.hpp"
+#include "ddragon/image_resolver.hpp"
 #include "ddragon/static_data_json.hpp"
 #include "ddragon/static_data_loader.hpp"
 
@@ -12,6 +13,15 @@ Task<Reply> get_static(CommandCall call) {
   // The record runs to hundreds of kilobytes of JSON: written off the async workers.
   auto write = [record = *data]() -> Reply { return write_static_data(*record); };
   co_return co_await call.app.runtime().run_blocking(std::move(write));
+}
+
+void ddimg_protocol_handler(const AppHandle& app, std::string path, ImageResponder respond) {
+  auto state = lookup_app_state(app);
+  if (!state || !state->static_data) {
+    respond(image_not_found());
+    return;
+  }
+  app.runtime().spawn(serve_ddimg(state->static_data, std::move(path), std::move(respond)));
 }
 
 }  // namespace tarnwick

@@ -1,12 +1,16 @@
 #pragma once
-// The commands that change who the program shows and which service it asks,
-// and the adoption of the League client's player as the identity.
+// The settings commands: reading them, changing who the program shows and
+// which service it asks, and the adoption of the League client's player as
+// the identity.
 #include <functional>
 
 #include "app/command.hpp"
 #include "lcu/lcu_summoner.hpp"
 
 namespace tarnwick {
+
+// thread: main. Inline: the Settings as they stand.
+Reply get_settings(const CommandCall& call);
 
 // thread: main. Direct: serverUrl. Checks the address, saves it, and points
 // the service session at it. Answers the new Settings.

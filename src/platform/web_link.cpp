@@ -1,9 +1,9 @@
-#include "app/web_link.hpp"
+#include "platform/web_link.hpp"
 
 #include "net/url_parts.hpp"
 #include "platform/web_browser.hpp"
 
-namespace tarnwick {
+namespace tarnwick::platform {
 
 bool is_openable_web_link(const std::string& link) {
   // Byte-for-byte scheme prefixes first: "HTTPS://" is not accepted.
@@ -15,7 +15,7 @@ bool is_openable_web_link(const std::string& link) {
   return !url->has_userinfo && url->host == "127.0.0.1";
 }
 
-Result<void> open_web_link(platform::WebBrowser& browser, const std::string& link) {
+Result<void> open_web_link(WebBrowser& browser, const std::string& link) {
   if (!is_openable_web_link(link)) return fail("Refusing to open a non-web link");
   if (!browser.open(link)) return fail("Couldn't open your web browser");
   return {};
@@ -37,4 +37,4 @@ Result<void> check_official_link(const std::string& prefix, const std::string& l
   return fail("Only official " + host + " links can be opened.");
 }
 
-}  // namespace tarnwick
+}  // namespace tarnwick::platform

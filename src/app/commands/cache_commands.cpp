@@ -1,4 +1,4 @@
-#include "app/cache_commands.hpp"
+#include "app/commands/cache_commands.hpp"
 
 #include "app/app_state.hpp"
 

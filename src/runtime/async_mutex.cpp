@@ -1,4 +1,4 @@
-#include "ddragon/async_mutex.hpp"
+#include "runtime/async_mutex.hpp"
 
 #include <boost/asio/this_coro.hpp>
 
@@ -15,8 +15,8 @@ Task<AsyncMutex::Guard> AsyncMutex::lock() {
     }
   }
   auto executor = co_await asio::this_coro::executor;
-  // Named, not a temporary inside the co_await: g++ 12 destroys such a
-  // temporary's captures twice.
+  // Named, not a temporary inside the co_await: see the g++ 12 note in
+  // runtime.hpp.
   auto enqueue = [this, executor](auto handler) {
     Waiter waiter{executor, std::move(handler)};
     std::unique_lock lock(mutex_);

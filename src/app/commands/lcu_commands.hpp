@@ -4,7 +4,7 @@
 
 namespace tarnwick {
 
-// direct: the live state as it stands.
+// thread: main. Direct: the live state as it stands.
 Reply lcu_status_command(const CommandCall& call);
 // task: spells [first, second] → [spell1Id, spell2Id] as the client holds them.
 Task<Reply> apply_champ_select_spells_command(CommandCall call);

@@ -1,0 +1,63 @@
+#include "app/commands/auth_commands.hpp"
+
+#include "app/app_state.hpp"
+#include "auth/account.hpp"
+#include "auth/sign_in.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+// The frame of the calling command keeps `state` (and so every reference
+// here) alive until the service call ends.
+AccountContext account_context(const CommandCall& call) {
+  AppState& state = *call.state;
+  return {call.app.runtime(), *state.http, *state.server, *state.auth->credentials};
+}
+
+}  // namespace
+
+Task<Reply> auth_state_command(CommandCall call) {
+  auto context = account_context(call);
+  co_return write_auth_state(co_await current_auth_state(std::move(context)));
+}
+
+Task<Reply> sign_in_command(CommandCall call) {
+  auto state = call.state;
+  auto browser = call.app.shell().browser;
+  if (!browser) co_return fail("Couldn't open your web browser");
+  auto clock = steady_clock_source();
+  // A named context moved in: the g++ 12 note in runtime/runtime.hpp.
+  SignInContext context{.runtime = call.app.runtime(),
+                        .http = *state->http,
+                        .session = *state->server,
+                        .credentials = *state->auth->credentials,
+                        .browser = *browser,
+                        .cancel = state->auth->sign_in_cancel,
+                        .clock = *clock};
+  auto result = co_await run_sign_in(std::move(context));
+  if (!result) co_return fail(result.error());
+  co_return write_auth_state(*result);
+}
+
+Reply cancel_sign_in_command(const CommandCall& call) {
+  call.state->auth->sign_in_cancel.fire();
+  return null_reply();
+}
+
+Task<Reply> submit_riot_id_command(CommandCall call) {
+  auto context = account_context(call);
+  auto riot_id = call.args.text("riotId");
+  auto result = co_await submit_riot_id(std::move(context), std::move(riot_id));
+  if (!result) co_return fail(result.error());
+  co_return write_auth_state(*result);
+}
+
+Task<Reply> sign_out_command(CommandCall call) {
+  auto context = account_context(call);
+  co_await sign_out(std::move(context));
+  call.state->cache->clear();
+  co_return null_reply();
+}
+
+}  // namespace tarnwick
