@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "matches/match_files.hpp"
-#include "matches/riot_reader.hpp"
+#include "proxy/riot_request.hpp"
 #include "riot/platform.hpp"
 
 namespace tarnwick {
