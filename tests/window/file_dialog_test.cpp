@@ -30,30 +30,43 @@ class FileDialogTest : public ::testing::Test {
   GtkWidget* ask(platform::FileDialogRequest request, Check is_type) {
     answer_.reset();
     dialogs_->choose(std::move(request), [this](std::optional<std::string> path) { answer_ = std::move(path); });
-    GtkWidget* shown = nullptr;
+    return shown(is_type);
+  }
+
+  // Waits until a dialog of `type` shows; null when none does.
+  template <class Check>
+  static GtkWidget* shown(Check is_type) {
+    GtkWidget* found = nullptr;
     run_until([&] {
       GList* all = gtk_window_list_toplevels();
       for (GList* w = all; w; w = w->next)
-        if (is_type(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) shown = GTK_WIDGET(w->data);
+        if (is_type(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) found = GTK_WIDGET(w->data);
       g_list_free(all);
-      return shown != nullptr;
+      return found != nullptr;
     });
-    return shown;
+    return found;
   }
 
   // Moves a save dialog to the test's folder, as a user would, and waits
   // until the dialog shows it.
   void go_to_folder(GtkWidget* chooser) {
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), folder_.path().c_str());
-    EXPECT_TRUE(run_until([&] {
-      platform::GCharsHolder now(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser)));
-      return now && folder_.path() == now.get();
-    }));
+    EXPECT_TRUE(run_until([&] { return in_folder(chooser); }));
+  }
+
+  bool in_folder(GtkWidget* chooser) const {
+    platform::GCharsHolder now(gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser)));
+    return now && folder_.path() == now.get();
   }
 
   // A click on the dialog's button for `response`.
-  std::optional<std::string> respond(GtkWidget* dialog, int response) {
+  static void click(GtkWidget* dialog, int response) {
     gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response)));
+  }
+
+  // The click, and the answer it brings.
+  std::optional<std::string> respond(GtkWidget* dialog, int response) {
+    click(dialog, response);
     EXPECT_TRUE(run_until([&] { return answer_.has_value(); }));
     return answer_.value_or(std::nullopt);
   }
@@ -94,24 +107,31 @@ TEST_F(FileDialogTest, SaveAnswersThePathWithTheExtensionAndCancelAnswersNone) {
   EXPECT_EQ(respond(chooser, GTK_RESPONSE_CANCEL), std::nullopt);
 }
 
-TEST_F(FileDialogTest, ReplacingAFileUnderTheAddedExtensionNeedsAYes) {
-  std::ofstream(folder_.path() / "taken.tarnwick-settings") << "{}";
-  for (int response : {GTK_RESPONSE_CANCEL, GTK_RESPONSE_ACCEPT}) {
-    GtkWidget* chooser = ask(save("taken"), is_chooser);
+// Replacing a file needs a yes, whether the name was typed whole or gets
+// the extension added; without one the chooser comes back for another name.
+TEST_F(FileDialogTest, ReplacingAFileNeedsAYes) {
+  const auto taken = (folder_.path() / "taken.tarnwick-settings").string();
+  std::ofstream(taken) << "{}";
+  for (const char* typed : {"taken", "taken.tarnwick-settings"}) {
+    SCOPED_TRACE(typed);
+    GtkWidget* chooser = ask(save("proposed"), is_chooser);
     ASSERT_NE(chooser, nullptr);
     go_to_folder(chooser);
-    gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT)));
-    GtkWidget* question = nullptr;
-    ASSERT_TRUE(run_until([&] {
-      GList* all = gtk_window_list_toplevels();
-      for (GList* w = all; w; w = w->next)
-        if (is_question(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) question = GTK_WIDGET(w->data);
-      g_list_free(all);
-      return question != nullptr;
-    }));
-    auto path = respond(question, response);
-    if (response == GTK_RESPONSE_CANCEL) EXPECT_EQ(path, std::nullopt);
-    else EXPECT_EQ(path, (folder_.path() / "taken.tarnwick-settings").string());
+    // Typed just before the click, as a user would: the chooser's entry may
+    // have completed the proposed name by then, once it listed the folder.
+    gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), typed);
+    click(chooser, GTK_RESPONSE_ACCEPT);
+    GtkWidget* question = shown(is_question);
+    ASSERT_NE(question, nullptr);
+    click(question, GTK_RESPONSE_CANCEL);
+    ASSERT_EQ(shown(is_chooser), chooser);
+    EXPECT_FALSE(answer_.has_value());
+
+    EXPECT_TRUE(run_until([&] { return in_folder(chooser); }));
+    click(chooser, GTK_RESPONSE_ACCEPT);
+    question = shown(is_question);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(respond(question, GTK_RESPONSE_ACCEPT), taken);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/linux/file_dialogs_gtk.hpp"
 
+#include <memory>
 #include <string>
 
 #include "platform/linux/gobject_holder.hpp"
@@ -25,27 +26,38 @@ bool has_extension(const std::string& path) {
 
 struct Confirm {
   Pending* pending;
-  std::string path;
+  std::string chosen;  // as the chooser answered it
+  std::string path;    // with the extension we add
 };
 
+// Replace: the answer. Cancel: back to the chooser for another name, in
+// the folder and with the name chosen (a hidden chooser forgets its folder).
 void on_confirm(GtkDialog* dialog, gint response, gpointer data) {
-  auto* confirm = static_cast<Confirm*>(data);
-  confirm->pending->done(response == GTK_RESPONSE_ACCEPT ? std::optional(std::move(confirm->path)) : std::nullopt);
+  std::unique_ptr<Confirm> confirm(static_cast<Confirm*>(data));
   gtk_widget_destroy(GTK_WIDGET(dialog));
-  delete confirm->pending;
-  delete confirm;
-}
-
-// GTK adds no extension of its own; a name the user typed without one gets
-// the default, and replacing a file by that name needs the user's yes, as
-// the dialog's own overwrite check never saw that name.
-void finish_save(Pending* pending, std::string path) {
-  if (has_extension(path) || pending->request.default_extension.empty()) {
-    pending->done(std::move(path));
+  Pending* pending = confirm->pending;
+  if (response == GTK_RESPONSE_ACCEPT) {
+    pending->done(std::move(confirm->path));
     delete pending;
     return;
   }
-  path += "." + pending->request.default_extension;
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(pending->chooser.get());
+  GCharsHolder folder(g_path_get_dirname(confirm->chosen.c_str()));
+  GCharsHolder name(g_path_get_basename(confirm->chosen.c_str()));
+  gtk_file_chooser_set_current_folder(chooser, folder.get());
+  gtk_file_chooser_set_current_name(chooser, name.get());
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(pending->chooser.get()));
+}
+
+// GTK adds no extension of its own: a name the user typed without one gets
+// the default. The overwrite question is ours, asked about the very path we
+// answer: the chooser's own check never sees the name we extend, and its
+// entry completes a typed name once the folder is listed, which can land
+// after that check and before the chooser answers.
+void finish_save(Pending* pending, std::string chosen) {
+  std::string path = chosen;
+  if (!has_extension(path) && !pending->request.default_extension.empty())
+    path += "." + pending->request.default_extension;
   if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
     pending->done(std::move(path));
     delete pending;
@@ -58,7 +70,7 @@ void finish_save(Pending* pending, std::string path) {
       base.get());
   gtk_dialog_add_buttons(GTK_DIALOG(confirm), "_Cancel", GTK_RESPONSE_CANCEL, "_Replace", GTK_RESPONSE_ACCEPT,
                          nullptr);
-  auto* answer = new Confirm{pending, std::move(path)};
+  auto* answer = new Confirm{pending, std::move(chosen), std::move(path)};
   g_signal_connect(confirm, "response", G_CALLBACK(on_confirm), answer);
   gtk_widget_show(confirm);
 }
@@ -91,7 +103,7 @@ void show(Pending* pending) {
     gtk_file_chooser_add_filter(chooser, filter);
   }
   if (save) {
-    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);  // see finish_save
     gtk_file_chooser_set_current_name(chooser, pending->request.proposed_name.c_str());
   }
   g_signal_connect(pending->chooser.get(), "response", G_CALLBACK(on_response), pending);
