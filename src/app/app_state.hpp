@@ -17,6 +17,7 @@
 #include "ddragon/static_data_store.hpp"
 #include "lcu/lcu_link.hpp"
 #include "net/http_client.hpp"
+#include "opgg/mcp_client.hpp"
 #include "platform/credential_store.hpp"
 #include "server/server_session.hpp"
 
@@ -71,6 +72,7 @@ struct AppState {
   Guarded<UpdateTarget> update_target;              // where an update goes; tests redirect it
   std::shared_ptr<LcuLink> lcu;  // the League client: its HTTP client, connection and live state
   std::shared_ptr<StaticDataStore> static_data;  // the game's static data and the image cache folder
+  std::shared_ptr<OpggClient> opgg;              // op.gg's MCP session and its answers' cache
   Guarded<std::optional<std::chrono::steady_clock::time_point>> last_client_import;
   // The stored sign-in session's keyring (the host's, else one for this run).
   std::shared_ptr<platform::CredentialStore> credentials;

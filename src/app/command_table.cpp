@@ -4,6 +4,7 @@
 
 #include "app/auth_state_command.hpp"
 #include "app/cache_commands.hpp"
+#include "app/commands/opgg_commands.hpp"
 #include "app/command.hpp"
 #include "app/identity_commands.hpp"
 #include "app/inline_commands.hpp"
@@ -25,6 +26,14 @@ constexpr ArgSpec kServerUrl[] = {{"serverUrl", K::Text}};
 constexpr ArgSpec kIdentity[] = {{"riotId", K::Text}, {"platform", K::Text}};
 constexpr ArgSpec kSpells[] = {{"spells", K::IntegerArray}};
 constexpr ArgSpec kRiotId[] = {{"riotId", K::Text}};
+constexpr ArgSpec kBuild[] = {{"championId", K::Integer}, {"position", K::Text}, {"mode", K::Text}};
+constexpr ArgSpec kMatchupTips[] = {{"championId", K::Integer},
+                                    {"enemies", K::IntegerArray},
+                                    {"laneOpponent", K::Integer, true},
+                                    {"keystone", K::Integer, true},
+                                    {"buildItems", K::IntegerArray},
+                                    {"live", K::Record, true, &check_live_tips_input}};
+constexpr ArgSpec kRole[] = {{"role", K::Text}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -46,6 +55,11 @@ const CommandRow kCommands[] = {
     {"submit_riot_id", RunMode::Task, kRiotId, true, nullptr, &submit_riot_id},
     {"sign_out", RunMode::Task, none(), true, nullptr, &sign_out},
     {"auth_state", RunMode::Task, none(), true, nullptr, &auth_state},
+    {"get_build", RunMode::Task, kBuild, true, nullptr, &get_build},
+    {"get_lane_meta", RunMode::Task, none(), true, nullptr, &get_lane_meta},
+    {"get_matchup_tips", RunMode::Task, kMatchupTips, true, nullptr, &get_matchup_tips},
+    {"get_tierlist", RunMode::Task, kRole, true, nullptr, &get_tierlist},
+    {"get_patch_changes", RunMode::Task, none(), true, nullptr, &get_patch_changes},
 };
 
 }  // namespace

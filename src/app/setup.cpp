@@ -117,6 +117,8 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
       folders->cache / "ddragon", state->http, app.runtime(),
       DragonSources{config.dataDragonBase, config.communityDragonBase});
 
+  state->opgg = std::make_shared<OpggClient>(state->http, OpggClientOptions{.endpoint = config.opggMcpUrl});
+
   // A second set-up in one process keeps the first state.
   if (!app.shell().register_state(state)) return app.shell().state();
   start_league_client_supervisor(app, state->lcu);
