@@ -21,6 +21,7 @@
 #include "matches/match_data.hpp"
 #include "net/http_client.hpp"
 #include "runtime/guarded.hpp"
+#include "opgg/mcp_client.hpp"
 #include "server/server_session.hpp"
 
 namespace tarnwick {
@@ -42,6 +43,7 @@ struct AppState {
   std::shared_ptr<StaticDataStore> static_data;  // the game's static data and the image cache folder
   std::shared_ptr<MatchData> matches;            // the match cache, its fetches, the client-history import
   std::shared_ptr<game_settings::GameSettings> game_settings;  // the opened document, the apply/undo lock
+  std::shared_ptr<OpggClient> opgg;              // op.gg's MCP session and its answers' cache
 };
 
 }  // namespace tarnwick

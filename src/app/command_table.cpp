@@ -2,6 +2,7 @@
 // order they are read, and where it runs. A name not listed here is refused.
 #include <array>
 
+#include "app/commands/opgg_commands.hpp"
 #include "app/command.hpp"
 #include "app/commands/auth_commands.hpp"
 #include "app/commands/cache_commands.hpp"
@@ -35,6 +36,14 @@ constexpr ArgSpec kMatches[] = {{"platform", K::Text}, {"ids", K::TextArray}};
 constexpr ArgSpec kHistory[] = {{"platform", K::Text},       {"puuid", K::Text},
                                 {"start", K::SmallInteger},  {"count", K::SmallInteger},
                                 {"queue", K::SmallInteger, true}, {"before", K::Integer, true}};
+constexpr ArgSpec kBuild[] = {{"championId", K::Integer}, {"position", K::Text}, {"mode", K::Text}};
+constexpr ArgSpec kMatchupTips[] = {{"championId", K::Integer},
+                                    {"enemies", K::IntegerArray},
+                                    {"laneOpponent", K::Integer, true},
+                                    {"keystone", K::Integer, true},
+                                    {"buildItems", K::IntegerArray},
+                                    {"live", K::Record, true, &check_live_tips_input}};
+constexpr ArgSpec kRole[] = {{"role", K::Text}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -69,6 +78,11 @@ const CommandRow kCommands[] = {
     {"get_matches", RunMode::Task, kMatches, true, nullptr, &get_matches_command},
     {"get_history", RunMode::Task, kHistory, true, nullptr, &get_history_command},
     {"seen_players", RunMode::Task, kPlatform, true, nullptr, &seen_players_command},
+    {"get_build", RunMode::Task, kBuild, true, nullptr, &get_build},
+    {"get_lane_meta", RunMode::Task, none(), true, nullptr, &get_lane_meta},
+    {"get_matchup_tips", RunMode::Task, kMatchupTips, true, nullptr, &get_matchup_tips},
+    {"get_tierlist", RunMode::Task, kRole, true, nullptr, &get_tierlist},
+    {"get_patch_changes", RunMode::Task, none(), true, nullptr, &get_patch_changes},
 };
 
 }  // namespace

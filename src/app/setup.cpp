@@ -128,6 +128,7 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
       .backup_file = folders.data / game_settings::kBackupFileName,
       .app_text = config.productName + " " + config.version,
       .share_web_host = config.shareWebHost});
+  state->opgg = std::make_shared<OpggClient>(state->http, OpggClientOptions{.endpoint = config.opggMcpUrl});
 
   // A second set-up in one process keeps the first state.
   if (!app.shell().register_state(state)) return app.shell().state();

@@ -47,7 +47,8 @@ class OpggSelftestSource {
   virtual Task<Result<std::vector<LaneMetaFigures>>> lane_meta() = 0;
 };
 
-// The run's own op.gg client, or the reason none could be built.
-Result<std::unique_ptr<OpggSelftestSource>> make_opgg_selftest_source(const SelfTestConfig& config);
+// The run's own op.gg client on `executor`, or the reason none could be built.
+Result<std::unique_ptr<OpggSelftestSource>> make_opgg_selftest_source(const SelfTestConfig& config,
+                                                                      asio::any_io_executor executor);
 
 }  // namespace tarnwick

@@ -1,5 +1,7 @@
 #include "selftest/selftest.hpp"
 
+#include <boost/asio/this_coro.hpp>
+
 #include "selftest/client_import_ops.hpp"
 #include "selftest/lcu_selftest.hpp"
 #include "selftest/opgg_selftest.hpp"
@@ -13,7 +15,8 @@ Task<std::vector<std::string>> run_lcu_selftest(SelfTestConfig config) {
 }
 
 Task<std::vector<std::string>> opgg_selftest(SelfTestConfig config) {
-  auto source = make_opgg_selftest_source(config);
+  auto executor = co_await asio::this_coro::executor;
+  auto source = make_opgg_selftest_source(config, executor);
   if (!source) co_return opgg_selftest_failed("http client: " + source.error());
   co_return co_await opgg_selftest_lines(**source);
 }

@@ -42,5 +42,6 @@ TEST(CommandLine, SelfTestWritesItsReportAndExitsZero) {
   EXPECT_TRUE(text.starts_with("FAIL: ")) << text;
   EXPECT_FALSE(text.ends_with("\n"));
   // An empty report path is passed over silently; the status stays 0.
-  EXPECT_EQ(std::system((std::string(TARNWICK_EXE) + " --opgg-selftest '' 2>/dev/null").c_str()), 0);
+  // (The op.gg requests go to a proxy nobody listens on: nothing leaves the machine.)
+  EXPECT_EQ(std::system(("https_proxy=http://127.0.0.1:9 " + std::string(TARNWICK_EXE) + " --opgg-selftest '' 2>/dev/null").c_str()), 0);
 }

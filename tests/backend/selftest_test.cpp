@@ -14,6 +14,7 @@
 #include "selftest/debug_render.hpp"
 #include "selftest/lcu_selftest.hpp"
 #include "selftest/opgg_selftest.hpp"
+#include "peers/fake_opgg.hpp"
 #include "support/lcu_fixture.hpp"
 
 namespace tarnwick {
@@ -249,14 +250,66 @@ TEST(SelfTestProgram, BothSwitchesWriteTheirDefaultReportsAndExitZero) {
   EXPECT_EQ(std::system((run_in_dir + " --lcu-selftest").c_str()), 0);
   EXPECT_EQ(fs::read_file(dir.path() / "lcu-selftest.txt").value(),
             "FAIL: lockfile not found (is the League client running?)");
-  EXPECT_EQ(std::system((run_in_dir + " --opgg-selftest").c_str()), 0);
-  // This build has no op.gg client yet: every request reports that.
-  EXPECT_EQ(fs::read_file(dir.path() / "opgg-selftest.txt").value(),
-            "Ahri mid ranked: FAIL the op.gg client is not part of this build yet\n"
-            "MonkeyKing jungle ranked: FAIL the op.gg client is not part of this build yet\n"
-            "Kaisa adc aram: FAIL the op.gg client is not part of this build yet\n"
-            "MissFortune adc flex: FAIL the op.gg client is not part of this build yet\n"
-            "lane meta: FAIL the op.gg client is not part of this build yet");
+  // The real op.gg address behind a proxy nobody listens on: no request
+  // leaves the machine, and every line says op.gg could not be reached.
+  std::string offline = "cd '" + dir.path().string() + "' && https_proxy=http://127.0.0.1:9 HTTPS_PROXY=http://127.0.0.1:9 " +
+                        TARNWICK_EXE;
+  EXPECT_EQ(std::system((offline + " --opgg-selftest").c_str()), 0);
+  auto report = fs::read_file(dir.path() / "opgg-selftest.txt").value();
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start <= report.size();) {
+    auto end = std::min(report.find('\n', start), report.size());
+    lines.push_back(report.substr(start, end - start));
+    start = end + 1;
+  }
+  const char* prefixes[] = {"Ahri mid ranked: ", "MonkeyKing jungle ranked: ", "Kaisa adc aram: ",
+                            "MissFortune adc flex: ", "lane meta: "};
+  ASSERT_EQ(lines.size(), 5u) << report;
+  for (std::size_t i = 0; i < 5; ++i)
+    EXPECT_TRUE(lines[i].starts_with(std::string(prefixes[i]) + "FAIL op.gg unavailable (")) << lines[i];
+}
+
+TEST(OpggSelftest, ReportsTheFakeOpggsAnswersByteForByte) {
+  test::FakeOpggMcp opgg;
+  auto champion_is = [](const char* key) {
+    return [key](const bj::value& args) { return args.at("champion") == key; };
+  };
+  opgg.tool("lol_get_champion_analysis", champion_is("AHRI"), test::ToolAnswer{R"(class Answer: data
+class Data: summary, runes, summoner_spells, starter_items, core_items, fourth_items, skills, skill_masteries, weak_counters, strong_counters, counters_meta
+class Summary: average_stats
+class Avg: tier
+class Runes: primary_page_id, primary_rune_ids, secondary_rune_ids, stat_mod_ids
+class Choice: ids
+class Skills: order
+class Counter: champion_id
+class Meta: message
+Answer(Data(Summary(Avg(2)), Runes(8100, [8112, 8139, 8138, 8135], [8345, 8347], [5008, 5008, 5001]), Choice([4, 14]), Choice([1056, 2003, 2003]), Choice([3020, 6655]), [Choice([3089]), Choice([3157])], Skills(["Q", "W", "E", "Q"]), Choice(["Q", "W", "E"]), [Counter(238), Counter(7)], [Counter(1)], Meta("Hard \"lane\"")))
+)"});
+  opgg.tool("lol_get_champion_analysis", champion_is("MONKEYKING"), test::ToolAnswer{"champion not found", true});
+  opgg.tool("lol_get_champion_analysis", champion_is("KAISA"), test::ToolAnswer{"[]"});
+  opgg.tool("lol_get_champion_analysis", champion_is("MISSFORTUNE"),
+            test::ToolAnswer{"class A: data\nclass D: core_items\nclass Choice: ids\nA(D(Choice([])))"});
+  opgg.tool("lol_list_lane_meta_champions", R"(class A: data
+class D: positions
+class P: top, mid
+class Row: champion, tier, rank
+A(D(P([Row("Garen", 1, 1)], [Row("Ahri", 1, 2), Row("Zed", 2, 5)]))))");
+
+  TempDir dir;
+  Config config;
+  config.opggMcpUrl = opgg.url();
+  run_selftest_mode({SelfTest::Opgg, dir.path() / "opgg.txt"}, config);
+  EXPECT_EQ(fs::read_file(dir.path() / "opgg.txt").value(),
+            "Ahri mid ranked: tier=Some(2) runes=8100 perks=9 spells=[4, 14] starter=3 core=Some([3020, 6655]) 4th=2 "
+            "skills=4 max=[\"Q\", \"W\", \"E\"] weak=2 strong=1 note=Some(\"Hard \\\"lane\\\"\")\n"
+            "MonkeyKing jungle ranked: FAIL op.gg: champion not found\n"
+            "Kaisa adc aram: FAIL op.gg returned no data for this champion and lane\n"
+            "MissFortune adc flex: tier=None runes=0 perks=0 spells=[] starter=0 core=Some([]) 4th=0 skills=0 max=[] "
+            "weak=0 strong=0 note=None\n"
+            "lane meta: 3 entries (top=1 jungle=0 mid=2 adc=0 support=0) first mid: Some(\"Ahri t1 #2\")");
+  // One session for the whole run.
+  EXPECT_EQ(opgg.count("initialize"), 1u);
+  EXPECT_EQ(opgg.count("tools/call"), 5u);
 }
 
 class ScriptedOpgg final : public OpggSelftestSource {

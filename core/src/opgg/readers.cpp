@@ -46,24 +46,33 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   return true;
 }
 
-const bj::value* member(const bj::value& v, std::string_view key) {
-  const auto* obj = v.if_object();
+const bj::value* member(const bj::value& v, std::string_view key) { return opgg_member(&v, key); }
+
+// A JSON integer that fits signed 64 bits, else 0.
+std::int64_t as_signed(const bj::value* v) { return opgg_whole(v).value_or(0); }
+
+// Any JSON number as a double, else 0.
+double as_number(const bj::value* v) { return opgg_number(v).value_or(0.0); }
+
+}  // namespace
+
+const bj::value* opgg_member(const bj::value* value, std::string_view key) {
+  const auto* obj = value ? value->if_object() : nullptr;
   return obj ? obj->if_contains(key) : nullptr;
 }
 
-// A JSON integer that fits signed 64 bits, else 0.
-std::int64_t as_signed(const bj::value* v) {
-  if (!v) return 0;
+std::optional<std::int64_t> opgg_whole(const bj::value* v) {
+  if (!v) return std::nullopt;
   if (const auto* i = v->if_int64()) return *i;
   if (const auto* u = v->if_uint64(); u && *u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
     return static_cast<std::int64_t>(*u);
-  return 0;
+  return std::nullopt;
 }
 
-// Any JSON number as a double, else 0.
-double as_number(const bj::value* v) { return v && v->is_number() ? v->to_number<double>() : 0.0; }
-
-}  // namespace
+std::optional<double> opgg_number(const bj::value* v) {
+  if (!v || !v->is_number()) return std::nullopt;
+  return v->to_number<double>();
+}
 
 std::span<const std::string_view> opgg_build_fields() { return build_fields; }
 std::span<const std::string_view> opgg_benchmark_fields() { return benchmark_fields; }

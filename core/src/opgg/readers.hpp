@@ -8,6 +8,7 @@
 #include <boost/json/value.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,13 @@ const boost::json::value* find_named_entry(std::span<const std::string_view> nam
                                            const boost::json::value* end);
 // The same from the start of an array.
 const boost::json::value* find_named_entry(std::span<const std::string_view> names, const boost::json::array& entries);
+
+// The reading rules of op.gg values: the member `key` of an object (null
+// otherwise), a JSON whole number that fits signed 64 bits (2.0 is none),
+// any JSON number as a double.
+const boost::json::value* opgg_member(const boost::json::value* value, std::string_view key);
+std::optional<std::int64_t> opgg_whole(const boost::json::value* value);
+std::optional<double> opgg_number(const boost::json::value* value);
 
 // The signed-integer elements of the array `value[key]`, in order.
 std::vector<std::int64_t> json_int_list(const boost::json::value& value, std::string_view key);

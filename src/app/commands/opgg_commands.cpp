@@ -1,0 +1,77 @@
+#include "app/commands/opgg_commands.hpp"
+
+#include "app/app_state.hpp"
+#include "ddragon/static_data_loader.hpp"
+#include "json/describe.hpp"
+#include "opgg/champion_build.hpp"
+#include "opgg/lane_meta.hpp"
+#include "opgg/tier_list.hpp"
+#include "server/service_request.hpp"
+#include "tips/matchup_tips.hpp"
+
+namespace tarnwick {
+
+Task<Reply> get_build(CommandCall call) {
+  auto state = call.state;
+  auto data = co_await load_static_data(*state->static_data);
+  if (!data) co_return fail(data.error());
+  auto entry = (*data)->champions.find(std::to_string(call.args.integer("championId")));
+  if (entry == (*data)->champions.end()) co_return fail("Unknown champion");
+  // Named values, not temporaries inside co_await (g++ 12, see runtime.hpp).
+  std::string key = entry->second.id, position = call.args.text("position"), mode = call.args.text("mode");
+  auto build = co_await opgg_champion_build(*state->opgg, std::move(key), std::move(position), std::move(mode),
+                                            call.args.integer("championId"));
+  if (!build) co_return fail(build.error());
+  co_return json::write_record(*build);
+}
+
+Task<Reply> get_lane_meta(CommandCall call) {
+  auto state = call.state;
+  auto rows = co_await opgg_lane_meta(*state->opgg);
+  if (!rows) co_return fail(rows.error());
+  co_return json::write_record(*rows);
+}
+
+Result<void> check_live_tips_input(const boost::json::value& value) {
+  auto input = json::record_from_value<LiveTipsInput>(value);
+  if (!input) return fail(input.error());
+  return {};
+}
+
+Task<Reply> get_matchup_tips(CommandCall call) {
+  auto state = call.state;
+  TipsRequest request;
+  request.championId = call.args.integer("championId");
+  request.enemies = call.args.integers("enemies");
+  request.laneOpponent = call.args.opt_integer("laneOpponent");
+  request.keystone = call.args.opt_integer("keystone");
+  request.buildItems = call.args.integers("buildItems");
+  if (call.args.find("live")) request.live = json::record_from_value<LiveTipsInput>(call.args.record("live")).value();
+  TipsServices services{state->static_data, state->opgg, state->cache_dir};
+  auto tips = co_await build_matchup_tips(std::move(services), std::move(request));
+  if (!tips) co_return fail(tips.error());
+  co_return json_reply(matchup_tips_json(*tips));
+}
+
+Task<Reply> get_tierlist(CommandCall call) {
+  auto path = tierlist_path(call.args.text("role"));
+  if (!path) co_return fail(path.error());
+  auto state = call.state;
+  auto api_dir = state->cache_dir / "api";
+  auto answer = co_await server_data_get(call.app.runtime(), *state->http, *state->server, std::move(api_dir),
+                                         std::move(*path));
+  if (!answer) co_return fail(answer.error());
+  co_return json_reply(*answer);
+}
+
+Task<Reply> get_patch_changes(CommandCall call) {
+  auto state = call.state;
+  std::string path(kPatchChangesPath);
+  auto api_dir = state->cache_dir / "api";
+  auto answer = co_await server_data_get(call.app.runtime(), *state->http, *state->server, std::move(api_dir),
+                                         std::move(path));
+  if (!answer) co_return fail(answer.error());
+  co_return json_reply(*answer);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,40 @@
+#pragma once
+// Reading what op.gg's MCP endpoint answers: the JSON of a reply body (a
+// plain JSON body or an event stream), the tool text inside a JSON-RPC
+// reply, and that text split into class declarations and the data line.
+// Pure functions; the client in mcp_client.hpp does the talking.
+#include <boost/json/value.hpp>
+
+#include <string>
+#include <string_view>
+
+#include "opgg/notation.hpp"
+#include "util/result.hpp"
+
+namespace tarnwick {
+
+// The reply body as JSON. A body whose first non-white character is "{" is
+// read whole; otherwise it is an event stream whose last "data:" line holds
+// the JSON. Should that line not parse, the "data:" lines of the last event
+// joined by "\n" are tried (a server may split one message over lines).
+// Fails with "unreadable response".
+Result<boost::json::value> read_mcp_body(std::string_view body);
+
+// The tool's text of a JSON-RPC reply: fails with "op.gg: {message}" for a
+// reply without "result" and with "op.gg: {first 200 characters}" for a
+// result marked "isError": true.
+Result<std::string> mcp_tool_text(const boost::json::value& reply);
+
+struct ToolText {
+  std::string data;                  // the non-declaration lines, joined with nothing between
+  OpggDeclarations declarations;     // class name -> field names, the last declaration wins
+};
+
+// Splits a tool text into lines ("\n" or "\r\n"): "class Name: a, b" lines
+// declare, blank lines are dropped, every other line joins the data.
+ToolText split_tool_text(std::string_view text);
+
+// The parsed value of a tool text, or "Could not read op.gg response".
+Result<boost::json::value> parse_tool_text(std::string_view text);
+
+}  // namespace tarnwick

@@ -1,0 +1,122 @@
+#include "tips/matchup_tips.hpp"
+
+#include <boost/asio/deferred.hpp>
+#include <boost/asio/experimental/parallel_group.hpp>
+#include <boost/asio/this_coro.hpp>
+
+#include <algorithm>
+
+#include "ddragon/static_data_loader.hpp"
+#include "opgg/readers.hpp"
+#include "tips/build_class.hpp"
+#include "tips/tip_rules.hpp"
+#include "tips/tips_debug.hpp"
+
+namespace tarnwick {
+
+namespace bj = boost::json;
+
+namespace {
+
+constexpr std::chrono::seconds kDamageTypeLifetime{3600};
+
+const Named* champion(const StaticData& data, std::int64_t id) {
+  auto it = data.champions.find(std::to_string(id));
+  return it == data.champions.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> champion_tags_of(const StaticData& data, std::int64_t id) {
+  auto it = data.champion_tags.find(std::to_string(id));
+  return it == data.champion_tags.end() ? std::vector<std::string>{} : it->second;
+}
+
+Task<std::string> damage_type(std::shared_ptr<OpggClient> client, std::string champion_key) {
+  auto arguments = opgg_tool_arguments(champion_key);
+  std::string tool = "lol_get_champion_analysis";
+  auto value = co_await mcp_call_tool(*client, std::move(tool), std::move(arguments), kDamageTypeLifetime,
+                                      &holds_data_object);
+  if (!value) co_return std::string();
+  bj::error_code ec;
+  const auto* type = value->find_pointer("/data/damage_type", ec);
+  co_return type && type->is_string() ? std::string(type->get_string()) : std::string();
+}
+
+// Every champion's damage type, asked together, in the order of `keys`.
+Task<std::vector<std::string>> damage_types(std::shared_ptr<OpggClient> client, std::vector<std::string> keys) {
+  auto executor = co_await asio::this_coro::executor;
+  using Op = decltype(asio::co_spawn(executor, damage_type(client, std::string()), asio::deferred));
+  std::vector<Op> ops;
+  for (auto& key : keys) ops.push_back(asio::co_spawn(executor, damage_type(client, std::move(key)), asio::deferred));
+  auto group = asio::experimental::make_parallel_group(std::move(ops));
+  auto [order, errors, types] = co_await group.async_wait(asio::experimental::wait_for_all(), asio::use_awaitable);
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (errors[i]) types[i].clear();
+  co_return std::move(types);
+}
+
+// The first step that names a class wins: two or more completed live items,
+// the planned build, the live items so far, the champion itself.
+std::pair<BuildClass, std::string> choose_class(const TipsRequest& r, const ItemTable& items,
+                                                const std::vector<std::string>& own_tags,
+                                                const std::string& own_damage_type) {
+  if (r.live && !r.live->myItems.empty() && completed_items(r.live->myItems, items) >= 2)
+    if (auto c = classify_build(r.keystone, r.live->myItems, items)) return {c->first, c->second + " (your items)"};
+  if (auto c = classify_build(r.keystone, r.buildItems, items)) return *c;
+  if (r.live)
+    if (auto c = classify_build(r.keystone, r.live->myItems, items)) return {c->first, c->second + " (your items so far)"};
+  return {champion_type_class(own_tags, own_damage_type), "champion type (no build)"};
+}
+
+}  // namespace
+
+Task<Result<MatchupTips>> build_matchup_tips(TipsServices services, TipsRequest request) {
+  if (request.enemies.size() > kMaxTipEnemies || request.buildItems.size() > kMaxTipBuildItems)
+    co_return fail("Too many champions or items");
+  auto data = co_await load_static_data(*services.static_data);
+  if (!data) co_return fail(data.error());
+  const StaticData& sd = **data;
+  const Named* own = champion(sd, request.championId);
+  if (!own) co_return fail("Unknown champion");
+
+  std::vector<std::int64_t> known;
+  for (auto id : request.enemies)
+    if (champion(sd, id)) known.push_back(id);
+  std::vector<std::string> keys{own->id};
+  for (auto id : known) keys.push_back(champion(sd, id)->id);
+  auto types = co_await damage_types(services.opgg, std::move(keys));
+
+  auto own_tags = champion_tags_of(sd, request.championId);
+  auto [build_class, reason] = choose_class(request, sd.item_info, own_tags, types[0]);
+
+  TipContext context;
+  context.laneOpponent = request.laneOpponent;
+  context.classReason = std::move(reason);
+  for (std::size_t i = 0; i < known.size(); ++i) {
+    const Named* c = champion(sd, known[i]);
+    EnemyInfo e{c->id, c->name, champion_tags_of(sd, known[i]), types[i + 1], std::nullopt, known[i]};
+    if (request.live)
+      for (const auto& l : request.live->enemies)
+        if (l.championId == known[i]) {
+          e.live = l;
+          break;
+        }
+    context.enemies.push_back(std::move(e));
+  }
+  if (request.live) context.myItems = request.live->myItems;
+  context.item_info = &sd.item_info;
+  context.enemyCount = request.live ? std::clamp<std::uint64_t>(request.live->enemies.size(), 1, 5) : 5;
+  context.isMarksman = !own_tags.empty() && own_tags.front() == "Marksman";
+  context.buildClass = build_class;
+
+  auto answer = tip_rules(context);
+
+  auto line = tips_debug_line(request, context.enemies, answer, unix_millis_now());
+  auto append = [dir = services.cache_dir, line = std::move(line)] {
+    append_tips_debug(dir, line);
+    return true;
+  };
+  co_await services.static_data->runtime().run_blocking(std::move(append));
+  co_return answer;
+}
+
+}  // namespace tarnwick
