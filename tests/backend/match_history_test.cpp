@@ -32,12 +32,12 @@ class HistoryTest : public ::testing::Test {
  protected:
   HistoryTest() {
     data = testing::install_match_data(f);
-    Settings settings = f.state().settings.copy();
-    settings.puuid = kOwn;
-    settings.gameName = "Quill Harrow";
-    settings.tagLine = "EUW";
-    settings.platform = "euw1";
-    f.state().settings.set(settings);
+    f.state().settings->change_in_memory([](Settings& settings) {
+      settings.puuid = kOwn;
+      settings.gameName = "Quill Harrow";
+      settings.tagLine = "EUW";
+      settings.platform = "euw1";
+    });
   }
   ~HistoryTest() override {
     if (!sessions.empty()) testing::quiesce_lcu(client, install.path(), *f.state().lcu, sessions);

@@ -14,7 +14,7 @@ namespace {
 // The settings' player, read under the settings lock when a page needs it.
 OwnPlayerSource own_player_of(std::shared_ptr<AppState> state) {
   return [state = std::move(state)]() -> std::optional<OwnPlayer> {
-    Settings settings = state->settings.copy();
+    Settings settings = state->settings->copy();
     if (!settings.puuid) return std::nullopt;
     return OwnPlayer{*settings.puuid, settings.gameName.value_or(""), settings.tagLine.value_or("")};
   };

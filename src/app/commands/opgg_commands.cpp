@@ -47,7 +47,7 @@ Task<Reply> get_matchup_tips(CommandCall call) {
   request.keystone = call.args.opt_integer("keystone");
   request.buildItems = call.args.integers("buildItems");
   if (call.args.find("live")) request.live = json::record_from_value<LiveTipsInput>(call.args.record("live")).value();
-  TipsServices services{state->static_data, state->opgg, state->cache_dir};
+  TipsServices services{state->static_data, state->opgg, state->folders.cache};
   auto tips = co_await build_matchup_tips(std::move(services), std::move(request));
   if (!tips) co_return fail(tips.error());
   co_return json_reply(matchup_tips_json(*tips));
@@ -57,7 +57,7 @@ Task<Reply> get_tierlist(CommandCall call) {
   auto path = tierlist_path(call.args.text("role"));
   if (!path) co_return fail(path.error());
   auto state = call.state;
-  auto api_dir = state->cache_dir / "api";
+  auto api_dir = state->folders.cache / "api";
   auto answer = co_await server_data_get(call.app.runtime(), *state->http, *state->server, std::move(api_dir),
                                          std::move(*path));
   if (!answer) co_return fail(answer.error());
@@ -67,7 +67,7 @@ Task<Reply> get_tierlist(CommandCall call) {
 Task<Reply> get_patch_changes(CommandCall call) {
   auto state = call.state;
   std::string path(kPatchChangesPath);
-  auto api_dir = state->cache_dir / "api";
+  auto api_dir = state->folders.cache / "api";
   auto answer = co_await server_data_get(call.app.runtime(), *state->http, *state->server, std::move(api_dir),
                                          std::move(path));
   if (!answer) co_return fail(answer.error());
