@@ -29,11 +29,6 @@ const NOT_BUILT_YET = [
   'lookup_player',
   'search_players',
   // Builds, tier list and tips
-  'get_build',
-  'get_lane_meta',
-  'get_matchup_tips',
-  'get_tierlist',
-  'get_patch_changes',
   // Performance, progress and compare
   'get_performance_state',
   'start_performance_refresh',
