@@ -50,6 +50,16 @@ void Shell::set_credentials(std::shared_ptr<platform::CredentialStore> store) {
   credentials_ = std::move(store);
 }
 
+PostWork Shell::main_thread() const {
+  std::lock_guard lock(state_mutex_);
+  return main_thread_;
+}
+
+void Shell::set_main_thread(PostWork post) {
+  std::lock_guard lock(state_mutex_);
+  main_thread_ = std::move(post);
+}
+
 std::shared_ptr<AppState> lookup_app_state(const AppHandle& app) { return app.shell().state(); }
 
 }  // namespace tarnwick

@@ -15,6 +15,7 @@
 #include "platform/credential_store.hpp"
 #include "platform/main_window.hpp"
 #include "platform/web_browser.hpp"
+#include "runtime/post_and_wait.hpp"
 #include "runtime/runtime.hpp"
 
 namespace tarnwick {
@@ -50,11 +51,18 @@ struct Shell {
   std::shared_ptr<platform::CredentialStore> credentials() const;
   void set_credentials(std::shared_ptr<platform::CredentialStore> store);
 
+  // Carries work to the thread that runs the host's loop and answers the
+  // commands the dispatcher answers at once; set by the host before set-up.
+  // Null where the host has no such loop.
+  PostWork main_thread() const;
+  void set_main_thread(PostWork post);
+
  private:
   mutable std::mutex state_mutex_;
   std::shared_ptr<AppState> state_;
   std::shared_ptr<platform::MainWindowControl> main_window_;
   std::shared_ptr<platform::CredentialStore> credentials_;
+  PostWork main_thread_;
 };
 
 class AppHandle {

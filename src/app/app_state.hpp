@@ -15,6 +15,7 @@
 #include "auth/wake_all_signal.hpp"
 #include "cache/cache.hpp"
 #include "ddragon/static_data_store.hpp"
+#include "imports/client_imports.hpp"
 #include "lcu/lcu_link.hpp"
 #include "net/http_client.hpp"
 #include "platform/credential_store.hpp"
@@ -75,6 +76,7 @@ struct AppState {
   // The stored sign-in session's keyring (the host's, else one for this run).
   std::shared_ptr<platform::CredentialStore> credentials;
   WakeAllSignal sign_in_cancel;  // fired by cancel_sign_in; wakes every sign-in waiting for its callback
+  std::shared_ptr<ClientImports> imports;  // rune pages, Swiftplay slots, item sets, presets
 };
 
 }  // namespace tarnwick

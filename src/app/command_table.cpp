@@ -4,6 +4,7 @@
 
 #include "app/auth_state_command.hpp"
 #include "app/cache_commands.hpp"
+#include "app/commands/imports_commands.hpp"
 #include "app/command.hpp"
 #include "app/identity_commands.hpp"
 #include "app/inline_commands.hpp"
@@ -25,6 +26,13 @@ constexpr ArgSpec kServerUrl[] = {{"serverUrl", K::Text}};
 constexpr ArgSpec kIdentity[] = {{"riotId", K::Text}, {"platform", K::Text}};
 constexpr ArgSpec kSpells[] = {{"spells", K::IntegerArray}};
 constexpr ArgSpec kRiotId[] = {{"riotId", K::Text}};
+constexpr ArgSpec kRunePage[] = {{"page", K::Value, false, &check_rune_page_arg}};
+constexpr ArgSpec kRecommended[] = {{"championId", K::Integer}, {"position", K::Text}, {"fallbackShards", K::IntegerArray, true}};
+constexpr ArgSpec kSlotWrites[] = {{"writes", K::Value, false, &check_slot_writes_arg}};
+constexpr ArgSpec kItemSet[] = {{"set", K::Record, false, &check_item_set_arg}};
+constexpr ArgSpec kPreset[] = {{"preset", K::Record, false, &check_preset_arg}};
+constexpr ArgSpec kChampion[] = {{"championId", K::Integer}};
+constexpr ArgSpec kPresetId[] = {{"id", K::Text}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -46,6 +54,13 @@ const CommandRow kCommands[] = {
     {"submit_riot_id", RunMode::Task, kRiotId, true, nullptr, &submit_riot_id},
     {"sign_out", RunMode::Task, none(), true, nullptr, &sign_out},
     {"auth_state", RunMode::Task, none(), true, nullptr, &auth_state},
+    {"import_runes", RunMode::Task, kRunePage, true, nullptr, &import_runes_command},
+    {"recommended_pages", RunMode::Task, kRecommended, true, nullptr, &recommended_pages_command},
+    {"import_swiftplay", RunMode::Task, kSlotWrites, true, nullptr, &import_swiftplay_command},
+    {"import_item_set", RunMode::Task, kItemSet, true, nullptr, &import_item_set_command},
+    {"save_preset", RunMode::Task, kPreset, true, nullptr, &save_preset_command},
+    {"list_presets", RunMode::Direct, kChampion, true, &list_presets_command, nullptr},
+    {"delete_preset", RunMode::Direct, kPresetId, true, &delete_preset_command, nullptr},
 };
 
 }  // namespace

@@ -117,6 +117,10 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app) {
       folders->cache / "ddragon", state->http, app.runtime(),
       DragonSources{config.dataDragonBase, config.communityDragonBase});
 
+  state->imports = std::make_shared<ClientImports>(ClientImportsPorts{
+      state->lcu, state->static_data, steady_clock_source(),
+      PresetFiles{folders->data / "rune_presets.json", app.shell().main_thread(), {}}});
+
   // A second set-up in one process keeps the first state.
   if (!app.shell().register_state(state)) return app.shell().state();
   start_league_client_supervisor(app, state->lcu);
