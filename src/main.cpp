@@ -17,6 +17,7 @@
 #include "page/program_page.hpp"
 #include "platform/linux/credentials_libsecret.hpp"
 #include "platform/linux/desktop_app.hpp"
+#include "platform/linux/main_thread.hpp"
 #include "platform/linux/page_events.hpp"
 #include "platform/linux/web_browser_gio.hpp"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   auto events = std::make_shared<platform::PageEvents>();
   auto shell = std::make_shared<Shell>(runtime, config, events, std::make_shared<platform::GioWebBrowser>());
   shell->set_credentials(platform::libsecret_credential_store());
+  shell->set_main_thread(platform::run_on_main);
   AppHandle app(shell);
 
   // Registered in this order: the single-instance guard, the set-up step,

@@ -60,6 +60,16 @@ void Shell::set_file_dialogs(std::shared_ptr<platform::FileDialogs> dialogs) {
   file_dialogs_ = std::move(dialogs);
 }
 
+PostWork Shell::main_thread() const {
+  std::lock_guard lock(state_mutex_);
+  return main_thread_;
+}
+
+void Shell::set_main_thread(PostWork post) {
+  std::lock_guard lock(state_mutex_);
+  main_thread_ = std::move(post);
+}
+
 std::shared_ptr<AppState> lookup_app_state(const AppHandle& app) { return app.shell().state(); }
 
 }  // namespace tarnwick

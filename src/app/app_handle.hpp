@@ -16,6 +16,7 @@
 #include "platform/file_dialogs.hpp"
 #include "platform/main_window.hpp"
 #include "platform/web_browser.hpp"
+#include "runtime/post_and_wait.hpp"
 #include "runtime/runtime.hpp"
 
 namespace tarnwick {
@@ -55,6 +56,11 @@ struct Shell {
   // (the settings commands then say so).
   std::shared_ptr<platform::FileDialogs> file_dialogs() const;
   void set_file_dialogs(std::shared_ptr<platform::FileDialogs> dialogs);
+  // Carries work to the thread that runs the host's loop and answers the
+  // commands the dispatcher answers at once; set by the host before set-up.
+  // Null where the host has no such loop.
+  PostWork main_thread() const;
+  void set_main_thread(PostWork post);
 
  private:
   mutable std::mutex state_mutex_;
@@ -62,6 +68,7 @@ struct Shell {
   std::shared_ptr<platform::MainWindowControl> main_window_;
   std::shared_ptr<platform::CredentialStore> credentials_;
   std::shared_ptr<platform::FileDialogs> file_dialogs_;
+  PostWork main_thread_;
 };
 
 class AppHandle {

@@ -17,6 +17,7 @@
 #include "cache/cache.hpp"
 #include "ddragon/static_data_store.hpp"
 #include "game_settings/game_settings.hpp"
+#include "imports/client_imports.hpp"
 #include "lcu/lcu_link.hpp"
 #include "matches/match_data.hpp"
 #include "net/http_client.hpp"
@@ -44,6 +45,7 @@ struct AppState {
   std::shared_ptr<MatchData> matches;            // the match cache, its fetches, the client-history import
   std::shared_ptr<game_settings::GameSettings> game_settings;  // the opened document, the apply/undo lock
   std::shared_ptr<OpggClient> opgg;              // op.gg's MCP session and its answers' cache
+  std::shared_ptr<ClientImports> imports;        // rune pages, Swiftplay slots, item sets, presets
 };
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/commands/opgg_commands.hpp"
+#include "app/commands/imports_commands.hpp"
 #include "app/command.hpp"
 #include "app/commands/auth_commands.hpp"
 #include "app/commands/cache_commands.hpp"
@@ -44,6 +45,13 @@ constexpr ArgSpec kMatchupTips[] = {{"championId", K::Integer},
                                     {"buildItems", K::IntegerArray},
                                     {"live", K::Record, true, &check_live_tips_input}};
 constexpr ArgSpec kRole[] = {{"role", K::Text}};
+constexpr ArgSpec kRunePage[] = {{"page", K::Value, false, &check_rune_page_arg}};
+constexpr ArgSpec kRecommended[] = {{"championId", K::Integer}, {"position", K::Text}, {"fallbackShards", K::IntegerArray, true}};
+constexpr ArgSpec kSlotWrites[] = {{"writes", K::Value, false, &check_slot_writes_arg}};
+constexpr ArgSpec kItemSet[] = {{"set", K::Record, false, &check_item_set_arg}};
+constexpr ArgSpec kPreset[] = {{"preset", K::Record, false, &check_preset_arg}};
+constexpr ArgSpec kChampion[] = {{"championId", K::Integer}};
+constexpr ArgSpec kPresetId[] = {{"id", K::Text}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -83,6 +91,13 @@ const CommandRow kCommands[] = {
     {"get_matchup_tips", RunMode::Task, kMatchupTips, true, nullptr, &get_matchup_tips},
     {"get_tierlist", RunMode::Task, kRole, true, nullptr, &get_tierlist},
     {"get_patch_changes", RunMode::Task, none(), true, nullptr, &get_patch_changes},
+    {"import_runes", RunMode::Task, kRunePage, true, nullptr, &import_runes_command},
+    {"recommended_pages", RunMode::Task, kRecommended, true, nullptr, &recommended_pages_command},
+    {"import_swiftplay", RunMode::Task, kSlotWrites, true, nullptr, &import_swiftplay_command},
+    {"import_item_set", RunMode::Task, kItemSet, true, nullptr, &import_item_set_command},
+    {"save_preset", RunMode::Task, kPreset, true, nullptr, &save_preset_command},
+    {"list_presets", RunMode::Direct, kChampion, true, &list_presets_command, nullptr},
+    {"delete_preset", RunMode::Direct, kPresetId, true, &delete_preset_command, nullptr},
 };
 
 }  // namespace

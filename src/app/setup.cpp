@@ -129,6 +129,9 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
       .app_text = config.productName + " " + config.version,
       .share_web_host = config.shareWebHost});
   state->opgg = std::make_shared<OpggClient>(state->http, OpggClientOptions{.endpoint = config.opggMcpUrl});
+  state->imports = std::make_shared<ClientImports>(ClientImportsPorts{
+      state->lcu, state->static_data, steady_clock_source(),
+      PresetFiles{folders.data / "rune_presets.json", app.shell().main_thread(), {}}});
 
   // A second set-up in one process keeps the first state.
   if (!app.shell().register_state(state)) return app.shell().state();

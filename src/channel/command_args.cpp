@@ -70,6 +70,8 @@ Result<void> check_kind(const ArgSpec& spec, const bj::value& v) {
     case ArgKind::Record:
       if (!v.is_object()) return fail(expected("an object", v));
       return spec.check ? spec.check(v) : Result<void>{};
+    case ArgKind::Value:
+      return spec.check ? spec.check(v) : Result<void>{};
   }
   return {};
 }

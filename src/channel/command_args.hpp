@@ -16,7 +16,9 @@
 
 namespace tarnwick {
 
-enum class ArgKind { Text, Integer, SmallInteger, Boolean, TextArray, IntegerArray, Record };
+// Value: any JSON value that `check` accepts (records that may also come as
+// arrays, lists of records).
+enum class ArgKind { Text, Integer, SmallInteger, Boolean, TextArray, IntegerArray, Record, Value };
 
 // Checks a record argument's shape; answers the reader's description of the
 // first problem.
@@ -26,7 +28,7 @@ struct ArgSpec {
   std::string_view key;
   ArgKind kind;
   bool optional = false;
-  RecordCheck check = nullptr;  // for ArgKind::Record
+  RecordCheck check = nullptr;  // for ArgKind::Record and ArgKind::Value
 };
 
 // What the channel delivered: a JSON value, or raw bytes.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "imports/item_set_import.hpp"
 #include "lcu/install_dir.hpp"
 #include "lcu/lcu_link.hpp"
 #include "lcu/lcu_request.hpp"
@@ -33,15 +34,6 @@ Task<std::optional<std::int64_t>> current_page_id(const LcuLink& link) {
   auto page = co_await lcu_request(link, "GET", "/lol-perks/v1/currentpage");
   if (!page) co_return std::nullopt;
   co_return riot::exact_i64(member(*page, "id"));
-}
-
-// The path of the player's item-set document.
-Task<Result<std::string>> item_sets_path(const LcuLink& link) {
-  auto summoner = co_await lcu_request(link, "GET", "/lol-summoner/v1/current-summoner");
-  if (!summoner) co_return fail(summoner.error());
-  auto id = riot::exact_i64(member(*summoner, "summonerId"));
-  if (!id) co_return fail("No summoner");
-  co_return "/lol-item-sets/v1/item-sets/" + std::to_string(*id) + "/sets";
 }
 
 std::int64_t now_ms() {

@@ -1,16 +1,14 @@
 // The two command-line self-tests: their report lines and files, byte for
 // byte, against a fake League client and a fake Data Dragon.
-#include <boost/json/value_from.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <mutex>
 
 #include "app/run_app.hpp"
 #include "fs/files.hpp"
 #include "json/json.hpp"
-#include "lcu/lcu_request.hpp"
-#include "riot/value_rules.hpp"
+#include "peers/fake_league_client_imports.hpp"
+#include "selftest/client_import_ops.hpp"
 #include "selftest/debug_render.hpp"
 #include "selftest/lcu_selftest.hpp"
 #include "selftest/opgg_selftest.hpp"
@@ -20,190 +18,87 @@
 namespace tarnwick {
 namespace {
 
-namespace bj = boost::json;
 using test::FakeLeagueClient;
 using test::PeerServer;
-using test::RecordedRequest;
 using test::Reply;
 using test::TestCertificates;
 using testing::TempDir;
 
-constexpr std::string_view kPrefix = "Tarnwick \xC2\xB7";
-
-bool starts_with_text(const bj::value* v, std::string_view prefix, std::size_t longer_than) {
-  return v && v->is_string() && v->get_string().size() > longer_than && v->get_string().starts_with(prefix);
-}
-
-// The client imports as the program defines them, reduced to what the
-// self-test needs, over the real request routine.
-class TestImports final : public ClientImportOps {
- public:
-  bool no_free_page = false;
-
-  std::vector<std::int64_t> app_rune_page_ids(const bj::value& pages) override {
-    std::vector<std::int64_t> ids;
-    if (pages.is_array())
-      for (const auto& p : pages.get_array())
-        if (starts_with_text(riot::member(p, "name"), kPrefix, 10))
-          if (auto id = riot::exact_i64(riot::member(p, "id"))) ids.push_back(*id);
-    return ids;
-  }
-  bool is_reusable_rune_page(const bj::value& page) override {
-    const auto* deletable = riot::member(page, "isDeletable");
-    return deletable && deletable->is_bool() && deletable->get_bool() &&
-           starts_with_text(riot::member(page, "name"), kPrefix, 10);
-  }
-  bool is_app_item_set(const bj::value& set, std::int64_t champion) override {
-    if (!starts_with_text(riot::member(set, "title"), "Tarnwick", 7)) return false;
-    const auto* champions = riot::member(set, "associatedChampions");
-    if (!champions || !champions->is_array()) return false;
-    return std::ranges::any_of(champions->get_array(), [&](const bj::value& c) { return riot::exact_i64(&c) == champion; });
-  }
-  Task<Result<std::int64_t>> import_rune_page(const LcuLink& link, TestRunePage page, std::vector<std::int64_t>,
-                                              bool current) override {
-    if (no_free_page) co_return fail("NO_FREE_PAGE");
-    bj::value body = {{"name", page.name},
-                      {"primaryStyleId", page.primaryStyleId},
-                      {"subStyleId", page.subStyleId},
-                      {"selectedPerkIds", bj::value_from(page.perkIds)},
-                      {"current", current}};
-    auto made = co_await lcu_request(link, "POST", "/lol-perks/v1/pages", body);
-    if (!made) co_return fail(made.error());
-    co_return riot::int_rule(riot::member(*made, "id"));
-  }
-  Task<Result<std::vector<std::string>>> find_rune_page(const LcuLink& link) override {
-    auto pages = co_await lcu_request(link, "GET", "/lol-perks/v1/pages");
-    if (!pages) co_return fail(pages.error());
-    std::vector<std::string> names;
-    if (pages->is_array())
-      for (const auto& p : pages->get_array()) names.push_back(riot::text_rule(riot::member(p, "name")));
-    co_return names;
-  }
-  Task<Result<void>> write_item_set(const LcuLink& link, TestItemSet set) override {
-    auto sets = co_await lcu_request(link, "GET", "/lol-item-sets/v1/item-sets/77/sets");
-    if (!sets) co_return fail(sets.error());
-    bj::array kept;
-    for (auto& s : sets->at("itemSets").as_array())
-      if (!is_app_item_set(s, set.championId)) kept.push_back(s);
-    kept.push_back({{"title", set.title}, {"associatedChampions", {set.championId}}, {"uid", "tarnwick-1"}});
-    sets->as_object()["itemSets"] = std::move(kept);
-    auto put = co_await lcu_request(link, "PUT", "/lol-item-sets/v1/item-sets/77/sets", *sets);
-    if (!put) co_return fail(put.error());
-    co_return Result<void>{};
-  }
-  Task<Result<std::vector<std::string>>> find_item_set(const LcuLink& link) override {
-    auto sets = co_await lcu_request(link, "GET", "/lol-item-sets/v1/item-sets/77/sets");
-    if (!sets) co_return fail(sets.error());
-    std::vector<std::string> titles;
-    for (const auto& s : sets->at("itemSets").as_array()) titles.push_back(riot::text_rule(riot::member(s, "title")));
-    co_return titles;
-  }
-};
-
-// A League client with rune pages, a current page and an item-set document
-// that the requests really change.
+// A League client whose rune pages, current page and item-set document the
+// self-test's requests really change, run with the program's own imports.
 class LcuSelftestTest : public ::testing::Test {
  protected:
   LcuSelftestTest() {
     client.write_lockfile(install.path());
-    client.json("GET", "/lol-summoner/v1/current-summoner",
-                R"({"gameName":"Ann","tagLine":"EUW","puuid":"p-1","summonerId":77})");
-    client.json("GET", "/riotclient/region-locale", R"({"region":"EUW"})");
-    pages = json::read_strict(R"([{"id":11,"name":"Mine","isDeletable":true},
+    model.set_pages(R"([{"id":11,"name":"Mine","isDeletable":true},
         {"id":12,"name":"Tarnwick · Ahri","isDeletable":true},
-        {"id":13,"name":"Tarnwick · selftest","isDeletable":true}])").value().as_array();
-    sets = json::read_strict(R"({"accountId":77,"timestamp":1,"itemSets":[
+        {"id":13,"name":"Tarnwick · selftest","isDeletable":true}])");
+    model.set_current_page(11);
+    model.set_item_sets(77, R"({"accountId":77,"timestamp":1,"itemSets":[
         {"title":"My own","associatedChampions":[1]},
         {"title":"Tarnwick Annie","associatedChampions":[1],"uid":"tarnwick-1"},
-        {"title":"Tarnwick Ahri","associatedChampions":[103]}]})").value();
-    auto locked = [this](auto f) {
-      return [this, f](const RecordedRequest& r) {
-        std::lock_guard lock(mutex);
-        return f(r);
-      };
-    };
-    client.on("GET", "/lol-perks/v1/pages", locked([this](const RecordedRequest&) { return Reply::json(json::write(pages)); }));
-    client.on("POST", "/lol-perks/v1/pages", locked([this](const RecordedRequest& r) {
-                posted = r.body;
-                auto body = json::read_strict(r.body).value();
-                bj::object page{{"id", 100}, {"name", body.at("name")}, {"isDeletable", true}};
-                pages.push_back(page);
-                if (body.at("current").as_bool()) current = 100;
-                return Reply::json(json::write(page));
-              }));
-    client.on([](const RecordedRequest& r) { return r.method == "DELETE" && r.path().starts_with("/lol-perks/v1/pages/"); },
-              locked([this](const RecordedRequest& r) {
-                auto id = std::stoll(std::string(r.path().substr(20)));
-                bj::array kept;
-                for (auto& p : pages)
-                  if (p.at("id").as_int64() != id) kept.push_back(p);
-                pages = std::move(kept);
-                deleted.push_back(id);
-                return Reply::json("", 204);
-              }));
-    client.on("GET", "/lol-perks/v1/currentpage",
-              locked([this](const RecordedRequest&) { return Reply::json(R"({"id":)" + std::to_string(current) + "}"); }));
-    client.on("PUT", "/lol-perks/v1/currentpage", locked([this](const RecordedRequest& r) {
-                current = std::stoll(r.body);
-                return Reply::json("", 204);
-              }));
-    client.on("GET", "/lol-item-sets/v1/item-sets/77/sets",
-              locked([this](const RecordedRequest&) { return Reply::json(json::write(sets)); }));
-    client.on("PUT", "/lol-item-sets/v1/item-sets/77/sets", locked([this](const RecordedRequest& r) {
-                sets = json::read_strict(r.body).value();
-                return Reply::json("", 201);
-              }));
-
+        {"title":"Tarnwick Ahri","associatedChampions":[103]}]})");
     ddragon.on("GET", "/api/versions.json", Reply::json(R"(["14.23.1","14.22.1"])"));
     ddragon.on("GET", "/cdn/14.23.1/data/en_US/runesReforged.json", Reply::json(testing::lcu_fixture("runesReforged.json")));
     config.dataDragonBase = ddragon.base_url();
   }
 
-  std::vector<std::string> run(ClientImportOps& ops) { return runtime.block_on(run_lcu_selftest(selftest_config(config), ops)); }
-
-  std::mutex mutex;
-  bj::array pages;
-  bj::value sets;
-  std::int64_t current = 11;
-  std::string posted;
-  std::vector<std::int64_t> deleted;
+  std::vector<std::string> run() {
+    auto ops = make_client_import_ops();
+    return runtime.block_on(run_lcu_selftest(selftest_config(config), *ops));
+  }
+  std::vector<std::string> deleted() const {
+    std::vector<std::string> paths;
+    for (const auto& r : client.rest_requests())
+      if (r.method == "DELETE") paths.emplace_back(r.path());
+    return paths;
+  }
+  std::vector<std::string> titles() const {
+    std::vector<std::string> out;
+    auto document = model.item_sets(77);
+    for (const auto& s : document.at("itemSets").as_array()) out.emplace_back(s.at("title").as_string());
+    return out;
+  }
 
   TestCertificates certs;
   TempDir install;
   FakeLeagueClient client{certs};
+  test::FakeClientImports model{client};
   PeerServer ddragon;
   Config config = testing::lcu_config(certs, install.path());
   Runtime runtime{2, 1};
 };
 
+const std::vector<std::string> kCompleteRun = {"connected: platform=euw1 puuid_present=true", "rune page import: OK",
+                                              "item set import: OK",
+                                              "cleanup: 0 test rune pages left, 0 test item sets left",
+                                              "original rune page re-selected: true"};
+
 TEST_F(LcuSelftestTest, ACompleteRunCleansUpAndRestores) {
-  TestImports ops;
-  EXPECT_EQ(run(ops), (std::vector<std::string>{"connected: platform=euw1 puuid_present=true", "rune page import: OK",
-                                                "item set import: OK",
-                                                "cleanup: 0 test rune pages left, 0 test item sets left",
-                                                "original rune page re-selected: true"}));
+  EXPECT_EQ(run(), kCompleteRun);
+  std::string posted;
+  for (const auto& r : client.rest_requests())
+    if (r.method == "POST") posted = r.body;
   EXPECT_EQ(posted, R"({"current":true,"name":"Tarnwick · selftest","primaryStyleId":8100,)"
                     R"("selectedPerkIds":[8112,8126,8138,8135,8306,8313,5008,5008,5011],"subStyleId":8300})");
   // The old leftover and the new test page go; the program's other page stays.
-  EXPECT_EQ(deleted, (std::vector<std::int64_t>{13, 100}));
-  EXPECT_EQ(json::write(pages), R"([{"id":11,"name":"Mine","isDeletable":true},)"
-                                R"({"id":12,"name":"Tarnwick · Ahri","isDeletable":true}])");
+  EXPECT_EQ(deleted(), (std::vector<std::string>{"/lol-perks/v1/pages/13", "/lol-perks/v1/pages/1000"}));
+  EXPECT_EQ(json::write(model.pages()), R"([{"id":11,"name":"Mine","isDeletable":true},)"
+                                        R"({"id":12,"name":"Tarnwick · Ahri","isDeletable":true}])");
   // The player's own program set for champion 1 is back; nothing else changed.
-  std::vector<std::string> titles;
-  for (const auto& s : sets.at("itemSets").as_array()) titles.push_back(std::string(s.at("title").as_string()));
-  EXPECT_EQ(titles, (std::vector<std::string>{"My own", "Tarnwick Ahri", "Tarnwick Annie"}));
-  EXPECT_GT(sets.at("timestamp").as_int64(), 1);
-  EXPECT_EQ(current, 11);
+  EXPECT_EQ(titles(), (std::vector<std::string>{"My own", "Tarnwick Ahri", "Tarnwick Annie"}));
+  EXPECT_GT(model.item_sets(77).at("timestamp").as_int64(), 1);
+  EXPECT_EQ(model.current_page(), 11);
 }
 
 TEST_F(LcuSelftestTest, WithoutAFreePageTheImportIsSkipped) {
-  TestImports ops;
-  ops.no_free_page = true;
-  auto lines = run(ops);
+  model.set_owned_page_count(3);
+  auto lines = run();
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[1], "rune page import: SKIPPED (no free rune page slot and no Tarnwick page to reuse)");
   EXPECT_EQ(lines[3], "cleanup: 0 test rune pages left, 0 test item sets left");
-  EXPECT_EQ(deleted, (std::vector<std::int64_t>{13}));  // only the leftover test page
+  EXPECT_EQ(deleted(), std::vector<std::string>{"/lol-perks/v1/pages/13"});  // only the leftover test page
+  EXPECT_EQ(titles(), (std::vector<std::string>{"My own", "Tarnwick Ahri", "Tarnwick Annie"}));
 }
 
 TEST_F(LcuSelftestTest, DataDragonProblemsEndTheRunAfterTheFirstLine) {
@@ -219,24 +114,26 @@ TEST_F(LcuSelftestTest, DataDragonProblemsEndTheRunAfterTheFirstLine) {
       {R"(["14.23.1"])", R"([{"id":8100}])", "FAIL: bad runes"},
       {R"(["14.23.1"])", R"([{"id":8100,"slots":[{"runes":[{"id":8005.0}]}]},{"id":8300}])", "FAIL: bad primary slot"},
   };
-  TestImports ops;
   for (const auto& c : cases) {
     ddragon.on("GET", "/api/versions.json", Reply::json(c.versions));
     ddragon.on("GET", "/cdn/14.23.1/data/en_US/runesReforged.json", Reply::json(c.runes));
-    EXPECT_EQ(run(ops), (std::vector<std::string>{"connected: platform=euw1 puuid_present=true", c.error}))
+    EXPECT_EQ(run(), (std::vector<std::string>{"connected: platform=euw1 puuid_present=true", c.error}))
         << c.versions << " " << c.runes;
   }
 }
 
 TEST_F(LcuSelftestTest, ReportFilesAreWrittenByteForByte) {
-  // This build's imports are not there yet: the run says so and stops.
   auto report = install.path() / "report.txt";
   run_selftest_mode({SelfTest::Lcu, report}, config);
   EXPECT_EQ(fs::read_file(report).value(),
             "connected: platform=euw1 puuid_present=true\n"
-            "rune page import: FAIL (client imports are not part of this build yet)\n"
-            "FAIL: client imports are not part of this build yet");
-  EXPECT_TRUE(deleted.empty());
+            "rune page import: OK\n"
+            "item set import: OK\n"
+            "cleanup: 0 test rune pages left, 0 test item sets left\n"
+            "original rune page re-selected: true");
+  EXPECT_EQ(json::write(model.pages()), R"([{"id":11,"name":"Mine","isDeletable":true},)"
+                                        R"({"id":12,"name":"Tarnwick · Ahri","isDeletable":true}])");
+  EXPECT_EQ(titles(), (std::vector<std::string>{"My own", "Tarnwick Ahri", "Tarnwick Annie"}));
 
   std::filesystem::remove(install.path() / "lockfile");
   run_selftest_mode({SelfTest::Lcu, report}, config);

@@ -76,18 +76,21 @@ int main(int argc, char** argv) {
   Config config = config_file.empty() ? Config{} : read_config(config_file);
 
   Runtime runtime;
+  boost::asio::io_context main_loop;  // this thread, as the window's GTK thread
   auto events = std::make_shared<harness::EventStream>();
   auto shell = std::make_shared<Shell>(runtime, config, events, std::make_shared<NotingBrowser>());
   auto dialogs = std::make_shared<harness::ScriptedFileDialogs>();
   shell->set_file_dialogs(dialogs);
   AppHandle app(shell);
+  shell->set_main_thread([executor = main_loop.get_executor()](std::function<void()> work) {
+    boost::asio::post(executor, std::move(work));
+  });
   const std::filesystem::path data(data_dir);
   if (auto state = setup_app(app, DataFolders{data, data / "cache"}); !state) {
     std::cerr << "Failed to setup app: " << state.error() << std::endl;
     return 1;
   }
 
-  boost::asio::io_context main_loop;  // this thread, as the window's GTK thread
   auto work = boost::asio::make_work_guard(main_loop);
   const std::string key = page::new_invoke_key();
   harness::HarnessServer server({app, &page::program_page(), std::string(app_config().csp), key,

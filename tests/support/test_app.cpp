@@ -8,6 +8,8 @@
 #include "app/dispatcher.hpp"
 #include "app/setup.hpp"
 
+#include <boost/asio/post.hpp>
+
 namespace tarnwick::testing {
 
 TempDir::TempDir() {
@@ -78,14 +80,27 @@ TestApp::TestApp(Config config, bool run_setup)
     : runtime_(std::make_unique<Runtime>(2, 2)),
       events_(std::make_shared<RecordingEvents>()),
       browser_(std::make_shared<RecordingBrowser>()),
-      app_(make_shell(*runtime_, std::move(config), events_, browser_)) {
+      app_(make_shell(*runtime_, std::move(config), events_, browser_)),
+      main_loop_(std::make_unique<boost::asio::io_context>()) {
+  app_.shell().set_main_thread([executor = main_loop_->get_executor()](std::function<void()> work) {
+    boost::asio::post(executor, std::move(work));
+  });
   if (run_setup) {
     auto state = setup_app(app_, data_folders());
     if (!state) throw std::runtime_error("set-up failed: " + state.error());
   }
+  main_thread_ = std::thread([loop = main_loop_.get()] {
+    auto work = boost::asio::make_work_guard(*loop);
+    loop->run();
+  });
 }
 
 TestApp::~TestApp() {
+  // The main loop goes first: work still queued there may resume tasks of
+  // the runtime, which must still exist when that work is dropped.
+  main_loop_->stop();
+  main_thread_.join();
+  main_loop_.reset();
   // Stop the runtime before the folder goes away so no task writes into it.
   runtime_.reset();
   app_.shell().release_state();

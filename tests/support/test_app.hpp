@@ -10,7 +10,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 
 #include "app/app_handle.hpp"
 #include "app/command.hpp"
@@ -98,6 +102,9 @@ class TestApp {
   std::shared_ptr<RecordingEvents> events_;
   std::shared_ptr<RecordingBrowser> browser_;
   AppHandle app_;
+  // The host's main thread, where posted work (preset changes) runs.
+  std::unique_ptr<boost::asio::io_context> main_loop_;
+  std::thread main_thread_;
 };
 
 }  // namespace tarnwick::testing

@@ -1,0 +1,84 @@
+#include "app/commands/imports_commands.hpp"
+
+#include "app/app_state.hpp"
+#include "imports/client_imports.hpp"
+#include "imports/item_set_import.hpp"
+#include "imports/recommended_pages.hpp"
+#include "imports/rune_page_import.hpp"
+#include "imports/swiftplay_import.hpp"
+#include "json/describe.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+template <class T>
+Result<void> shape_of(const Result<T>& read) {
+  if (!read) return fail(read.error());
+  return {};
+}
+
+}  // namespace
+
+Result<void> check_rune_page_arg(const boost::json::value& value) { return shape_of(read_rune_page_input(value)); }
+Result<void> check_slot_writes_arg(const boost::json::value& value) { return shape_of(read_slot_writes(value)); }
+Result<void> check_item_set_arg(const boost::json::value& value) {
+  return shape_of(json::from_value<ItemSetInput>(value));
+}
+Result<void> check_preset_arg(const boost::json::value& value) { return shape_of(json::from_value<Preset>(value)); }
+
+Task<Reply> import_runes_command(CommandCall call) {
+  auto page = read_rune_page_input(call.args.record("page")).value();
+  auto& imports = *call.state->imports;
+  if (auto checked = co_await check_rune_page(*imports.static_data(), page); !checked) co_return fail(checked.error());
+  std::vector<std::int64_t> excluded;  // named: see the g++ 12 note in runtime.hpp
+  auto made = co_await import_rune_page(*imports.link(), std::move(page), std::move(excluded), true);
+  if (!made) co_return fail(made.error());
+  co_return null_reply();
+}
+
+Task<Reply> recommended_pages_command(CommandCall call) {
+  auto& imports = *call.state->imports;
+  auto position = call.args.text("position");
+  auto fallback = call.args.integers("fallbackShards");
+  auto pages = co_await recommended_pages(*imports.link(), *imports.static_data(), call.args.integer("championId"),
+                                          std::move(position), std::move(fallback));
+  if (!pages) co_return fail(pages.error());
+  co_return json_reply(json::to_value(*pages));
+}
+
+Task<Reply> import_swiftplay_command(CommandCall call) {
+  auto writes = read_slot_writes(call.args.record("writes")).value();
+  auto& imports = *call.state->imports;
+  auto result = co_await import_swiftplay_slots(*imports.link(), *imports.static_data(), *imports.clock(),
+                                                std::move(writes));
+  if (!result) co_return fail(result.error());
+  co_return json_reply(json::to_value(*result));
+}
+
+Task<Reply> import_item_set_command(CommandCall call) {
+  auto set = json::from_value<ItemSetInput>(call.args.record("set")).value();
+  auto written = co_await write_item_set(*call.state->imports->link(), std::move(set));
+  if (!written) co_return fail(written.error());
+  co_return null_reply();
+}
+
+Task<Reply> save_preset_command(CommandCall call) {
+  auto preset = json::from_value<Preset>(call.args.record("preset")).value();
+  auto& imports = *call.state->imports;
+  auto saved = co_await imports.presets().save(*imports.static_data(), std::move(preset));
+  if (!saved) co_return fail(saved.error());
+  co_return json_reply(json::to_value(*saved));
+}
+
+Reply list_presets_command(const CommandCall& call) {
+  return json_reply(json::to_value(call.state->imports->presets().list(call.args.integer("championId"))));
+}
+
+Reply delete_preset_command(const CommandCall& call) {
+  if (auto removed = call.state->imports->presets().remove(call.args.text("id")); !removed)
+    return fail(removed.error());
+  return null_reply();
+}
+
+}  // namespace tarnwick
