@@ -23,6 +23,7 @@ using test::PeerServer;
 using test::Reply;
 using test::TestCertificates;
 using testing::TempDir;
+namespace bj = boost::json;
 
 // A League client whose rune pages, current page and item-set document the
 // self-test's requests really change, run with the program's own imports.

@@ -28,6 +28,7 @@ std::string_view kind_name(ArgKind kind) {
     case ArgKind::TextArray: return "TextArray";
     case ArgKind::IntegerArray: return "IntegerArray";
     case ArgKind::Record: return "Record";
+    case ArgKind::Value: return "Value";
   }
   return "?";
 }

@@ -42,13 +42,6 @@ const NOT_BUILT_YET = [
   'compare_opt_in',
   'get_game_bench',
   // Client imports and presets
-  'import_runes',
-  'recommended_pages',
-  'import_swiftplay',
-  'import_item_set',
-  'save_preset',
-  'list_presets',
-  'delete_preset',
   // Game settings transfer
 ];
 

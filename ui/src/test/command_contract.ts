@@ -44,6 +44,8 @@ const SHAPES_OF_KIND: Record<string, readonly string[]> = {
   TextArray: ['string[]'],
   IntegerArray: ['number[]'],
   Record: ['object', 'object[]'],
+  // Any JSON its check takes: a record, or the record's array form.
+  Value: ['object', 'object[]', 'number[]', 'string[]'],
 };
 
 // Reads the table the back end wrote; fails with a text that says how to make
