@@ -1,16 +1,13 @@
 #include "matches/match_fetch.hpp"
 
-#include <boost/asio/any_completion_handler.hpp>
-#include <boost/asio/this_coro.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
-#include <mutex>
 
 #include "matches/match_files.hpp"
 #include "proxy/riot_request.hpp"
 #include "riot/platform.hpp"
+#include "runtime/gather.hpp"
 
 namespace tarnwick {
 
@@ -44,19 +41,6 @@ Task<Result<MatchSummary>> fetch_from_riot(std::shared_ptr<MatchData> data, std:
   auto store = [dir = data->matches_dir(), copy = *record] { return store_match_summary(dir, copy); };
   co_await data->runtime().run_blocking(std::move(store));  // best effort: the answer stands either way
   co_return record;
-}
-
-// Gathers the answers of tasks that run at once, by position.
-struct Gathered {
-  std::mutex mutex;
-  std::vector<Result<MatchSummary>> answers;
-  std::size_t remaining = 0;
-  std::optional<asio::any_completion_handler<void()>> resume;
-  asio::any_io_executor resume_on;
-};
-
-void resume_gatherer(std::shared_ptr<Gathered> gathered) {
-  asio::post(gathered->resume_on, [resume = std::move(*gathered->resume)]() mutable { std::move(resume)(); });
 }
 
 }  // namespace
@@ -100,30 +84,13 @@ Task<LoadedSummaries> fetch_match_summaries(std::shared_ptr<MatchData> data, std
   LoadedSummaries out;
   if (ids.empty()) co_return out;
 
-  auto gathered = std::make_shared<Gathered>();
-  gathered->answers.resize(ids.size());
-  gathered->remaining = ids.size();
-  auto executor = co_await asio::this_coro::executor;
-  // Every task starts before any is awaited, so the requests run together.
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    auto done = [gathered, i](std::exception_ptr failure, Result<MatchSummary> answer) {
-      std::lock_guard lock(gathered->mutex);
-      if (failure) gathered->answers[i] = fail("internal error: the match task ended without an answer");
-      else gathered->answers[i] = std::move(answer);
-      if (--gathered->remaining == 0 && gathered->resume) resume_gatherer(gathered);
-    };
-    asio::co_spawn(executor, fetch_match_summary(data, platform, ids[i], false), std::move(done));
-  }
-  auto wait_all = [gathered, executor](auto handler) {
-    std::unique_lock lock(gathered->mutex);
-    gathered->resume.emplace(std::move(handler));
-    gathered->resume_on = executor;
-    if (gathered->remaining == 0) resume_gatherer(gathered);
+  std::vector<Task<Result<MatchSummary>>> tasks;
+  for (auto& id : ids) tasks.push_back(fetch_match_summary(data, platform, std::move(id), false));
+  auto lost = [](std::exception_ptr) -> Result<MatchSummary> {
+    return fail("internal error: the match task ended without an answer");
   };
-  co_await asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(wait_all), asio::use_awaitable);
-
-  std::lock_guard lock(gathered->mutex);
-  for (auto& answer : gathered->answers) {
+  auto answers = co_await gather(std::move(tasks), std::move(lost));
+  for (auto& answer : answers) {
     if (answer) out.summaries.push_back(std::move(*answer));
     else if (!out.first_error) out.first_error = std::move(answer.error());
   }

@@ -1,13 +1,10 @@
 #include "tips/matchup_tips.hpp"
 
-#include <boost/asio/deferred.hpp>
-#include <boost/asio/experimental/parallel_group.hpp>
-#include <boost/asio/this_coro.hpp>
-
 #include <algorithm>
 
 #include "ddragon/static_data_loader.hpp"
 #include "opgg/readers.hpp"
+#include "runtime/gather.hpp"
 #include "tips/build_class.hpp"
 #include "tips/tip_rules.hpp"
 #include "tips/tips_debug.hpp"
@@ -43,15 +40,10 @@ Task<std::string> damage_type(std::shared_ptr<OpggClient> client, std::string ch
 
 // Every champion's damage type, asked together, in the order of `keys`.
 Task<std::vector<std::string>> damage_types(std::shared_ptr<OpggClient> client, std::vector<std::string> keys) {
-  auto executor = co_await asio::this_coro::executor;
-  using Op = decltype(asio::co_spawn(executor, damage_type(client, std::string()), asio::deferred));
-  std::vector<Op> ops;
-  for (auto& key : keys) ops.push_back(asio::co_spawn(executor, damage_type(client, std::move(key)), asio::deferred));
-  auto group = asio::experimental::make_parallel_group(std::move(ops));
-  auto [order, errors, types] = co_await group.async_wait(asio::experimental::wait_for_all(), asio::use_awaitable);
-  for (std::size_t i = 0; i < types.size(); ++i)
-    if (errors[i]) types[i].clear();
-  co_return std::move(types);
+  std::vector<Task<std::string>> tasks;
+  for (auto& key : keys) tasks.push_back(damage_type(client, std::move(key)));
+  auto unknown = [](std::exception_ptr) { return std::string(); };
+  co_return co_await gather(std::move(tasks), std::move(unknown));
 }
 
 // The first step that names a class wins: two or more completed live items,
