@@ -10,6 +10,8 @@ import type {
   AuthState,
   Build,
   CompareView,
+  ApplyOutcome,
+  GameBench,
   GameDamage,
   GameView,
   HistoryPage,
@@ -22,7 +24,6 @@ import type {
   MatchSummary,
   MatchupTips,
   MatchupTipsInput,
-  OpenedSettings,
   PatchChanges,
   PendingUpdate,
   PerfPlayer,
@@ -35,6 +36,8 @@ import type {
   RunePageInput,
   SearchAnswer,
   SeenPlayer,
+  SettingsPreview,
+  ShareLink,
   Settings,
   SlotWrite,
   StaticData,
@@ -214,7 +217,7 @@ export const api = {
     call_command<CompareView>('compare_view', { puuid, role, champion }),
   gameBench: (platform: string, puuid: string, championId: number, position: string) =>
     cached(`gbench:${puuid}:${championId}:${position}`, HOUR, () =>
-      call_command<JsonObject>('get_game_bench', { platform, puuid, championId, position }),
+      call_command<GameBench | null>('get_game_bench', { platform, puuid, championId, position }),
     ),
 
   // Client imports and presets
@@ -231,14 +234,17 @@ export const api = {
   deletePreset: (id: string) => call_command<unknown>('delete_preset', { id }),
 
   // Game settings transfer
-  settingsExport: () => call_command<unknown>('settings_export'),
-  settingsOpen: () => call_command<OpenedSettings | null>('settings_open'),
-  settingsOpenLink: (link: string) => call_command<OpenedSettings>('settings_open_link', { link }),
-  settingsApply: (categories: string[]) => call_command<unknown>('settings_apply', { categories }),
-  settingsBackupInfo: () => call_command<unknown>('settings_backup_info'),
+  // The saved file's path; null when the save dialog was cancelled.
+  settingsExport: () => call_command<string | null>('settings_export'),
+  // null when the open dialog was cancelled.
+  settingsOpen: () => call_command<SettingsPreview | null>('settings_open'),
+  settingsOpenLink: (link: string) => call_command<SettingsPreview>('settings_open_link', { link }),
+  settingsApply: (categories: string[]) => call_command<ApplyOutcome>('settings_apply', { categories }),
+  // When the backup was taken, as text; null without a backup.
+  settingsBackupInfo: () => call_command<string | null>('settings_backup_info'),
   settingsUndo: () => call_command<unknown>('settings_undo'),
-  shareCreate: () => call_command<unknown>('settings_share_create'),
-  shareList: () => call_command<unknown>('settings_share_list'),
+  shareCreate: () => call_command<ShareLink>('settings_share_create'),
+  shareList: () => call_command<{ links: ShareLink[] }>('settings_share_list'),
   shareDelete: (id: string) => call_command<unknown>('settings_share_delete', { id }),
 };
 

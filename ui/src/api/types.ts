@@ -427,9 +427,116 @@ export interface PatchChanges {
   champions: { name: string; label: string }[];
 }
 
-// The build and the game views give these their full shape.
+// The build view gives these their full shape.
 export type Build = JsonObject;
-export type GameView = JsonObject;
-export type GameDamage = JsonObject;
 export type CompareView = JsonObject;
-export type OpenedSettings = JsonObject;
+
+export interface VexaArea {
+  key: string;
+  name: string;
+  score: number;
+}
+
+export interface Tilt {
+  dropPct: number;
+  afterLossGames: number;
+  afterWinGames: number;
+  text: string;
+}
+
+export interface Vexa {
+  overall: number;
+  areas: VexaArea[];
+  games: number;
+  tilt: Tilt | null;
+  tiltNote: string | null;
+}
+
+export interface GameVexa {
+  vexa: Vexa | null;
+  note: string | null;
+  versus: string; // "lane", "team", or "" without an index
+  opponentChampion: number | null;
+  selfVexa: Vexa | null;
+  selfBaseline: string; // "champion", "role", "overall" or ""
+  selfGames: number;
+}
+
+export interface Augment {
+  name: string;
+  icon: string;
+}
+
+export interface GameView {
+  summary: MatchSummary;
+  gameVexa: GameVexa;
+  augments: Record<string, Augment>;
+}
+
+export interface DamageRow {
+  kind: string;
+  slot: string;
+  name: string;
+  icon: string;
+  championId: number;
+  physical: number;
+  magic: number;
+  trueDmg: number;
+  total: number;
+}
+
+export interface DamageGroup {
+  championId: number;
+  total: number;
+  rows: DamageRow[];
+}
+
+export interface DamageSide {
+  total: number;
+  fights: number;
+  totals: DamageRow[];
+  groups: DamageGroup[];
+  structures: DamageRow[];
+}
+
+export interface GameDamage {
+  damage: { taken: DamageSide | null; dealt: DamageSide | null } | null;
+  elder: number[] | null;
+  note: string | null;
+}
+
+// op.gg's average KDA for the champion in its lane at the player's tier.
+export interface GameBench {
+  tier: string;
+  kda: number;
+  games: number;
+}
+
+export interface SettingsCategoryPreview {
+  category: string;
+  label: string;
+  detail: string;
+  note: string | null;
+  defaultOn: boolean;
+  inFile: boolean;
+  changes: number;
+  summary: string[];
+}
+
+export interface SettingsPreview {
+  fileName: string;
+  from: string;
+  exportedAt: string;
+  categories: SettingsCategoryPreview[];
+}
+
+export interface ApplyOutcome {
+  changed: number;
+  notApplied: number;
+}
+
+export interface ShareLink {
+  id: string;
+  url: string;
+  expiresAt?: string | null;
+}

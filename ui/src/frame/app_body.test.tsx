@@ -91,7 +91,7 @@ describe('the application body', { timeout: 20_000 }, () => {
     expect(active_tab()).toBe('Live Game');
     emit('lcu-status', client('EndOfGame', { endedGameId: 4242 }));
     // The finished game opens in its detail view, and the player data is refreshed.
-    expect(document.querySelector('[data-view="game"]')).toBeTruthy();
+    await waitFor(() => expect(document.querySelector('[data-view="game"]')).toBeTruthy());
     await waitFor(() => expect(ipc!.count('clear_cache')).toBe(1));
   });
 
@@ -120,7 +120,7 @@ describe('the application body', { timeout: 20_000 }, () => {
     expect((await screen.findByRole('alert')).textContent).toBe("Static data unavailable: Can't reach the Tarnwick server.");
     expect(document.querySelector('[data-view="profile"]')).toBeNull();
     fireEvent.click(screen.getByRole('button', { name: 'Settings' }));
-    expect(document.querySelector('[data-view="settings"]')).toBeTruthy();
+    await waitFor(() => expect(document.querySelector('[data-view="settings"]')).toBeTruthy());
   });
 
   it('adopts changed settings and leaves the Settings tab for the profile', async () => {

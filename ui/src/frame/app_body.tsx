@@ -39,7 +39,7 @@ function useWindowActive(): boolean {
 
 // The application body of a signed-in, approved user: navigation, the views,
 // and the switches that follow the League client.
-export function AppBody({ account }: { account: Account | null }) {
+export function AppBody({ account, onSignedOut = () => {} }: { account: Account | null; onSignedOut?: () => void }) {
   const [settings, setSettings] = useState<Settings | null>(null);
   const [viewed, setViewed] = useState<PlayerTarget | null>(null);
   const [switches, setSwitches] = useState<SwitchState>(() => initial_switch_state('profile'));
@@ -156,20 +156,22 @@ export function AppBody({ account }: { account: Account | null }) {
     setTierChampion(null);
     go(tab);
   };
+  const show_player = (player: PlayerTarget) => {
+    setOpenError(null);
+    setViewed(player);
+    go('profile');
+    scroll_to_top();
+  };
   const open_player = (riotId: string) => {
     const platform = viewed?.platform ?? settings?.platform ?? 'na1';
     api.lookup(riotId, platform).then(
-      (player) => {
-        setOpenError(null);
-        setViewed({ puuid: player.puuid, platform, label: `${player.gameName}#${player.tagLine}` });
-        go('profile');
-        scroll_to_top();
-      },
+      (player) => show_player({ puuid: player.puuid, platform, label: `${player.gameName}#${player.tagLine}` }),
       (failure: unknown) => setOpenError(`Couldn't open ${riotId}: ${error_message(failure)}`),
     );
   };
 
   const frame: FrameApi = {
+    account,
     settings,
     identity,
     viewed,
@@ -180,6 +182,16 @@ export function AppBody({ account }: { account: Account | null }) {
     perfPlayer: perf_player,
     tierChampion: tier_champion,
     openPlayer: open_player,
+    showPlayer: show_player,
+    openProfile: () => press('profile'),
+    viewPerformance: (player) => {
+      setPerfPlayer({ platform: player.platform, puuid: player.puuid, label: player.label });
+      go('performance');
+    },
+    refreshPlayerData: refresh_player_data,
+    signOut: () => {
+      api.signOut().then(onSignedOut, onSignedOut);
+    },
     openGame: open_game,
     backFromGame: () => go(game_back ?? 'profile'),
     adoptSettings: adopt_settings,

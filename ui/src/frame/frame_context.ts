@@ -2,7 +2,7 @@
 // client's status, and the ways to open a player or a game.
 import { createContext, useContext } from 'react';
 
-import type { LcuStatus, PerfPlayer, Settings, StaticData } from '../api/types';
+import type { Account, LcuStatus, PerfPlayer, Settings, StaticData } from '../api/types';
 
 // The player a view shows; label "Name#TAG".
 export interface PlayerTarget {
@@ -22,6 +22,7 @@ export interface OpenGame extends GameTarget {
 }
 
 export interface FrameApi {
+  account: Account | null;
   settings: Settings | null;
   identity: PlayerTarget | null;
   viewed: PlayerTarget | null;
@@ -33,6 +34,16 @@ export interface FrameApi {
   perfPlayer: PerfPlayer | null;
   tierChampion: string | null;
   openPlayer: (riotId: string) => void;
+  // Opens the Profile tab on the signed-in player, as its button does.
+  openProfile: () => void;
+  // Shows a player already looked up (the Profile tab's search).
+  showPlayer: (player: PlayerTarget) => void;
+  // Opens the Performance tab for another player.
+  viewPerformance: (player: PlayerTarget) => void;
+  // Empties the player-data caches and draws the Profile view afresh.
+  refreshPlayerData: () => void;
+  // Signs out through the command layer and returns to the welcome card.
+  signOut: () => void;
   openGame: (target: GameTarget, postGame: boolean) => void;
   backFromGame: () => void;
   adoptSettings: (settings: Settings) => void;

@@ -65,7 +65,7 @@ function GateContent({ auth, onState }: { auth: AuthState | null; onState: (stat
       </div>
     );
   }
-  if (auth.state === 'approved') return <AppBody account={auth.account} />;
+  if (auth.state === 'approved') return <AppBody account={auth.account} onSignedOut={() => onState(SIGNED_OUT)} />;
   return (
     <div className="gate">
       <AccountStatusCard state={auth} onState={onState} />

@@ -1,9 +1,26 @@
+import { type ComponentType, type LazyExoticComponent, Suspense, lazy } from 'react';
+
 import type { ViewKey } from './tabs';
 
-// The views the tabs show. Each stands empty until its own screen is built;
-// the frame already mounts, unmounts and lays them out.
+// Each built view is a chunk of its own, loaded the first time its tab
+// opens, so the frame's start-up bundle does not grow with the views.
+const BUILT: Partial<Record<ViewKey, LazyExoticComponent<ComponentType>>> = {
+  profile: lazy(() => import('../views/profile/profile_view')),
+  game: lazy(() => import('../views/game/game_view')),
+  settings: lazy(() => import('../views/settings/settings_view')),
+  about: lazy(() => import('../views/about/about_view')),
+};
+
+// The views still to be built stand empty; the frame already mounts,
+// unmounts and lays them out.
 const NARROW_VIEWS: ReadonlySet<ViewKey> = new Set(['settings', 'about']);
 
 export function TabView({ view }: { view: ViewKey }) {
-  return <div className={NARROW_VIEWS.has(view) ? 'view narrow' : 'view'} data-view={view} />;
+  const View = BUILT[view];
+  if (!View) return <div className={NARROW_VIEWS.has(view) ? 'view narrow' : 'view'} data-view={view} />;
+  return (
+    <Suspense fallback={null}>
+      <View />
+    </Suspense>
+  );
 }

@@ -32,6 +32,10 @@ describe('formatters', () => {
     [2_345_678, '2.3M'],
     [10_000_000, '10M'],
     [12_600_000, '13M'],
+    [999_499, '999K'],
+    [999_500, '1.0M'],
+    [9_940_000, '9.9M'],
+    [9_960_000, '10M'],
   ])('compact_number(%d) is %j', (n, shown) => expect(compact_number(n)).toBe(shown));
 
   const now = 1_700_000_000_000;
@@ -39,9 +43,11 @@ describe('formatters', () => {
     [30, '1m ago'],
     [-120, '1m ago'],
     [150, '3m ago'],
-    [3_599, '60m ago'],
+    [3_570, '1h ago'],
+    [3_599, '1h ago'],
     [3_600, '1h ago'],
     [5 * 3_600 + 1_700, '5h ago'],
+    [23.6 * 3_600, '1d ago'],
     [86_400, '1d ago'],
     [29 * 86_400, '29d ago'],
   ])('time_ago of %d seconds ago is %j', (seconds, shown) =>

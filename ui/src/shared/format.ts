@@ -13,18 +13,27 @@ export function format_version(text: string): string {
   return `V${major}.${minor}${patch === '0' ? '' : `.${patch}`}`;
 }
 
+// Rounds before it picks the unit, so 999,500 reads "1.0M", never "1000K",
+// and 9,960,000 reads "10M", never "10.0M".
 export function compact_number(n: number): string {
-  if (n >= 1_000_000) return `${(n / 1_000_000).toFixed(n >= 10_000_000 ? 0 : 1)}M`;
-  if (n >= 1_000) return `${Math.round(n / 1_000)}K`;
-  return String(n);
+  if (n < 1_000) return String(n);
+  const thousands = Math.round(n / 1_000);
+  if (thousands < 1_000) return `${thousands}K`;
+  const tenths = Math.round(n / 100_000);
+  if (tenths < 100) return `${(tenths / 10).toFixed(1)}M`;
+  return `${Math.round(n / 1_000_000)}M`;
 }
 
 // now is a parameter only so that tests need no clock of their own.
+// Rounding carries over into the next unit: 59.5 minutes read "1h ago" and
+// 23.6 hours "1d ago".
 export function time_ago(ms: number, now: number = Date.now()): string {
   const seconds = Math.max(0, (now - ms) / 1000);
-  if (seconds < 3_600) return `${Math.max(1, Math.round(seconds / 60))}m ago`;
-  if (seconds < 86_400) return `${Math.round(seconds / 3_600)}h ago`;
-  const days = Math.round(seconds / 86_400);
+  const minutes = Math.max(1, Math.round(seconds / 60));
+  if (minutes < 60) return `${minutes}m ago`;
+  const hours = Math.round(seconds / 3_600);
+  if (hours < 24) return `${hours}h ago`;
+  const days = Math.max(1, Math.round(seconds / 86_400));
   if (days < 30) return `${days}d ago`;
   return new Date(ms).toLocaleDateString();
 }
