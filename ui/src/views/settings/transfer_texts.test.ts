@@ -1,19 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import type { SettingsCategoryPreview } from '../../api/types';
+import { category } from '../../test/settings_fixture';
 import { apply_message, category_state, chosen_total, initially_chosen, total_text } from './transfer_texts';
-
-export const category = (category: string, changes: number, extra: Partial<SettingsCategoryPreview> = {}): SettingsCategoryPreview => ({
-  category,
-  label: category,
-  detail: `${category} detail`,
-  note: null,
-  defaultOn: true,
-  inFile: true,
-  changes,
-  summary: [],
-  ...extra,
-});
 
 describe('settings transfer texts', () => {
   it('starts with the default categories that change something and totals the chosen ones', () => {
