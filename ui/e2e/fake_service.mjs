@@ -1,7 +1,8 @@
 // A fake Tarnwick service for the browser tests, on 127.0.0.1: the sign-in
 // endpoints (the start page redirects the browser straight back to the
 // program's callback, as the real one does once Discord is done), account
-// status, Riot ID, sign-out, and the Riot pass-through's account lookup.
+// status, Riot ID, sign-out, the Riot pass-through's account lookup, and the
+// settings share links.
 // Tests change `state` to script it.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
@@ -16,6 +17,8 @@ export async function start_fake_service() {
     account: { discordId: '248163264128256512', username: 'Ann', avatarUrl: null, riotId: null, status: 'approved', isAdmin: false },
     hold_start: false, // the start page does not answer (a user still on Discord's page)
     riot_rejects: false, // the Riot pass-through answers 401 (a revoked session)
+    unknown_riot_ids: ['nobody#euw'], // Riot IDs the account lookup does not know (lower case)
+    share_links: [], // the signed-in user's settings share links {id, url, expiresAt}
     requests: [],
   };
   const codes = new Map(); // code -> challenge
@@ -74,12 +77,24 @@ export async function start_fake_service() {
         if (state.riot_rejects || !authorised(request)) return json(response, 401, { error: 'unauthorized' });
         const lookup = url.pathname.match(/\/riot\/account\/v1\/accounts\/by-riot-id\/([^/]+)\/([^/]+)$/);
         if (lookup) {
+          const riot_id = `${decodeURIComponent(lookup[1])}#${decodeURIComponent(lookup[2])}`.toLowerCase();
+          if (state.unknown_riot_ids.includes(riot_id)) return json(response, 404, { status: { status_code: 404 } });
           return json(response, 200, {
             puuid: 'e2e-puuid',
             gameName: decodeURIComponent(lookup[1]),
             tagLine: decodeURIComponent(lookup[2]),
           });
         }
+      }
+      if (route === 'GET /settings-share') {
+        if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
+        return json(response, 200, { links: state.share_links });
+      }
+      const share = url.pathname.match(/^\/settings-share\/([a-z2-9]{10})$/);
+      if (share && request.method === 'DELETE') {
+        if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
+        state.share_links = state.share_links.filter((link) => link.id !== share[1]);
+        return json(response, 200, { ok: true });
       }
       json(response, 404, { error: 'not found' });
     });

@@ -1,0 +1,142 @@
+// The player views in a real browser through the harness: Settings (an
+// unknown Riot ID, share links listed and deleted, a link opened without a
+// League client), About, and the Profile and game flows once their back
+// ends are in the command table. Screenshots go to build/e2e-screenshots.
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+
+import { PAGE_ORIGIN, open_browser } from './browser.mjs';
+import { start_fake_service } from './fake_service.mjs';
+import { harness_command, start_harness } from './harness.mjs';
+import { needs } from './not_built.mjs';
+
+const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), '../../build/e2e-screenshots');
+
+let data_dir;
+let service;
+let harness;
+let browser;
+let page;
+
+before(async () => {
+  await mkdir(SHOTS, { recursive: true });
+  data_dir = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'));
+  service = await start_fake_service();
+  service.state.account = { ...service.state.account, riotId: 'Ann#EUW' };
+  const config = join(data_dir, 'harness-config.json');
+  await writeFile(
+    config,
+    JSON.stringify({
+      serverUrl: service.url,
+      dataDragonBase: service.url,
+      communityDragonBase: service.url,
+      opggMcpUrl: `${service.url}/mcp`,
+      liveClientBase: service.url,
+      updateManifestUrl: `${service.url}/updates/latest.json`,
+      leagueInstallDir: join(data_dir, 'no-league'),
+    }),
+  );
+  harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
+  browser = await open_browser(harness);
+  page = browser.page;
+  await page.goto(`${PAGE_ORIGIN}/`);
+  await page.getByRole('button', { name: 'Sign in with Discord', exact: true }).click();
+  await page.getByRole('button', { name: 'Profile', exact: true }).waitFor();
+});
+
+after(async () => {
+  await browser?.close();
+  await harness?.stop();
+  await service?.close();
+  if (data_dir) await rm(data_dir, { recursive: true, force: true });
+});
+
+const button = (name) => page.getByRole('button', { name, exact: true });
+const shot = (name) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
+
+test('Settings: an unknown Riot ID, share links listed and deleted, a link opened without a League client', { timeout: 60_000 }, async () => {
+  await button('Settings').click();
+  const riot_id = page.getByRole('textbox', { name: 'Riot ID' });
+  await riot_id.fill('Nobody#EUW');
+  await page.locator('form').filter({ has: riot_id }).getByRole('button', { name: 'Save' }).click();
+  await page.getByText("No player with that Riot ID on Riot's servers.").waitFor();
+
+  service.state.share_links = [
+    { id: 'abcdefgh23', url: 'https://tarnwick.gg/s/abcdefgh23', expiresAt: '2030-01-02T00:00:00Z' },
+    { id: 'zyxwvuts98', url: 'https://tarnwick.gg/s/zyxwvuts98', expiresAt: '2030-02-03T00:00:00Z' },
+  ];
+  await button('Show my share links').click();
+  await page.getByText('https://tarnwick.gg/s/zyxwvuts98').waitFor();
+  assert.equal(await button('Delete').count(), 2);
+  await button('Delete').first().click();
+  await page.getByText('https://tarnwick.gg/s/abcdefgh23').waitFor({ state: 'detached' });
+  assert.deepEqual(
+    service.state.requests.filter((r) => r.method === 'DELETE').map((r) => r.path),
+    ['/settings-share/abcdefgh23'],
+  );
+  await button('Refresh my links').waitFor();
+
+  // The page shows the back end's own sentence for a missing League client.
+  const link = 'https://tarnwick.gg/s/abcdefgh23';
+  const expected = await harness_command(harness, 'settings_open_link', { link }).then(
+    () => assert.fail('opening a link needs a League client'),
+    (failure) => failure.message.replace(/^settings_open_link failed with \d+: /, ''),
+  );
+  await page.getByRole('textbox', { name: 'Share link to open' }).fill(link);
+  await button('Open link').click();
+  await page.getByRole('alert').filter({ hasText: expected }).waitFor();
+  await shot('settings');
+});
+
+test('About: version, sources and privacy', { timeout: 60_000 }, async () => {
+  await button('About').click();
+  await page.getByText('A lightweight League of Legends companion. V1.6.').waitFor();
+  await page.getByRole('heading', { name: 'Privacy' }).waitFor();
+  assert.equal(await page.getByText(/desktop keyring on this PC/).count(), 1);
+  assert.equal(await page.getByText(/SIL Open Font License 1\.1/).count(), 1);
+  await shot('about');
+});
+
+test(
+  'Profile: search, suggestion, profile, more games, a queue filter, a scoreboard, the game and its damage',
+  { timeout: 90_000, ...needs('get_profile', 'get_ranks', 'lookup_player', 'search_players', 'get_game', 'get_game_damage') },
+  async () => {
+    await button('Profile').click();
+    const search = page.getByRole('combobox', { name: 'Search a player' });
+    await search.fill('Bo');
+    await page.getByRole('option').first().click();
+    await page.getByRole('heading', { name: /#/ }).waitFor();
+    await page.getByText(/Showing \d+ games/).waitFor();
+    await shot('profile');
+    await button('Load 20 more').click();
+    await button('Solo/Duo').click();
+    await page.getByText(/Showing \d+ games/).waitFor();
+    await page.locator('.match-row').first().click();
+    await page.locator('.row-scoreboard').waitFor();
+    await button('View VEXA').first().click();
+    await page.getByRole('heading', { name: 'Game VEXA' }).waitFor();
+    await shot('game');
+    await page.getByRole('tab', { name: 'Damage taken' }).click();
+    await page.getByRole('heading', { name: 'Damage taken' }).waitFor();
+    await shot('damage');
+  },
+);
+
+test(
+  'Game: an unpublished game shows the unavailable panel until Refresh finds it; a remake asks no damage',
+  { timeout: 60_000, ...needs('get_game', 'get_game_damage') },
+  async () => {
+    service.state.unpublished = ['EUW1_9000000009'];
+    await page.evaluate(() => window.__TARNWICK__?.emit?.('lcu-status', { connected: true, phase: 'None', champSelect: null, gameMode: '', queueId: 0, swiftplay: null, endedGameId: 0 }));
+    await page.getByText("Match data isn't available yet.").waitFor();
+    service.state.unpublished = [];
+    await button('Refresh').click();
+    await page.getByText('Remake').first().waitFor();
+    assert.equal(service.state.requests.filter((r) => r.path.includes('/timeline')).length, 0);
+    await shot('game-unpublished');
+  },
+);
