@@ -3,8 +3,9 @@
 // prints its address and then the page's invoke key, one per line.
 import { spawn } from 'node:child_process';
 import { existsSync } from 'node:fs';
+import { writeFile } from 'node:fs/promises';
 import { request } from 'node:http';
-import { dirname, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 
@@ -109,4 +110,25 @@ export function harness_command(harness, command, args = {}) {
     call.on('error', fail);
     call.end(body);
   });
+}
+
+/**
+ * Writes a harness configuration in `dir` that points every outside address
+ * at the fake service, so nothing leaves the machine; answers its path.
+ */
+export async function fake_peer_config(dir, service_url) {
+  const config = join(dir, 'harness-config.json');
+  await writeFile(
+    config,
+    JSON.stringify({
+      serverUrl: service_url,
+      dataDragonBase: service_url,
+      communityDragonBase: service_url,
+      opggMcpUrl: `${service_url}/mcp`,
+      liveClientBase: service_url,
+      updateManifestUrl: `${service_url}/updates/latest.json`,
+      leagueInstallDir: join(dir, 'no-league'),
+    }),
+  );
+  return config;
 }

@@ -3,14 +3,14 @@
 // frame, the account-status cards, a rejected session and an unreachable
 // service.
 import assert from 'node:assert/strict';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { PAGE_ORIGIN, open_browser } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
-import { harness_command, start_harness } from './harness.mjs';
+import { fake_peer_config, harness_command, start_harness } from './harness.mjs';
 
 let data_dir;
 let service;
@@ -21,20 +21,7 @@ let page;
 before(async () => {
   data_dir = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'));
   service = await start_fake_service();
-  // Every outside address points at the fake, so nothing leaves the machine.
-  const config = join(data_dir, 'harness-config.json');
-  await writeFile(
-    config,
-    JSON.stringify({
-      serverUrl: service.url,
-      dataDragonBase: service.url,
-      communityDragonBase: service.url,
-      opggMcpUrl: `${service.url}/mcp`,
-      liveClientBase: service.url,
-      updateManifestUrl: `${service.url}/updates/latest.json`,
-      leagueInstallDir: join(data_dir, 'no-league'),
-    }),
-  );
+  const config = await fake_peer_config(data_dir, service.url);
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
   browser = await open_browser(harness);
   page = browser.page;

@@ -3,7 +3,7 @@
 // League client), About, and the Profile and game flows once their back
 // ends are in the command table. Screenshots go to build/e2e-screenshots.
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 
 import { PAGE_ORIGIN, open_browser } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
-import { harness_command, start_harness } from './harness.mjs';
+import { fake_peer_config, harness_command, start_harness } from './harness.mjs';
 import { needs } from './not_built.mjs';
 
 const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), '../../build/e2e-screenshots');
@@ -27,19 +27,7 @@ before(async () => {
   data_dir = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'));
   service = await start_fake_service();
   service.state.account = { ...service.state.account, riotId: 'Ann#EUW' };
-  const config = join(data_dir, 'harness-config.json');
-  await writeFile(
-    config,
-    JSON.stringify({
-      serverUrl: service.url,
-      dataDragonBase: service.url,
-      communityDragonBase: service.url,
-      opggMcpUrl: `${service.url}/mcp`,
-      liveClientBase: service.url,
-      updateManifestUrl: `${service.url}/updates/latest.json`,
-      leagueInstallDir: join(data_dir, 'no-league'),
-    }),
-  );
+  const config = await fake_peer_config(data_dir, service.url);
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
   browser = await open_browser(harness);
   page = browser.page;

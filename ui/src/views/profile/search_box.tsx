@@ -4,8 +4,8 @@ import { api } from '../../api/commands';
 import { error_message } from '../../api/error_message';
 import type { SearchAnswer, SeenPlayer, StaticData } from '../../api/types';
 import { Icon } from '../../shared/components/icon';
+import { PlatformSelect } from '../../shared/components/platform_select';
 import { image_url } from '../../shared/image_url';
-import { PLATFORMS } from '../../shared/tables';
 import { MIN_NAME, type Suggestion, build_suggestions, search_name, suggestion_meta } from './suggestions';
 
 export const SEARCH_DELAY_MS = 250;
@@ -167,16 +167,7 @@ export function SearchBox({ sd, initialPlatform, onOpen }: SearchBoxProps) {
           }}
           onKeyDown={keys}
         />
-        <label className="field-label">
-          Server
-          <select value={platform} onChange={(event) => setPlatform(event.target.value)}>
-            {PLATFORMS.map((choice) => (
-              <option key={choice.value} value={choice.value}>
-                {choice.label}
-              </option>
-            ))}
-          </select>
-        </label>
+        <PlatformSelect className="field-label" value={platform} onChange={setPlatform} />
         <button type="submit" disabled={looking}>
           {looking ? 'Opening…' : 'Search'}
         </button>

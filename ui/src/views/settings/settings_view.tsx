@@ -6,8 +6,8 @@ import { type FormEvent, useState } from 'react';
 import { api } from '../../api/commands';
 import { error_message } from '../../api/error_message';
 import { useFrame } from '../../frame/frame_context';
+import { PlatformSelect } from '../../shared/components/platform_select';
 import { ErrorBox } from '../../shared/components/status';
-import { PLATFORMS } from '../../shared/tables';
 import { DEFAULT_SERVER_URL } from './constants';
 import { SettingsTransfer } from './settings_transfer';
 
@@ -80,16 +80,7 @@ function IdentityForm() {
           Riot ID
           <input placeholder="Name#TAG" spellCheck={false} value={riot_id} onChange={(event) => setRiotId(event.target.value)} />
         </label>
-        <label>
-          Server
-          <select value={platform} onChange={(event) => setPlatform(event.target.value)}>
-            {PLATFORMS.map((choice) => (
-              <option key={choice.value} value={choice.value}>
-                {choice.label}
-              </option>
-            ))}
-          </select>
-        </label>
+        <PlatformSelect value={platform} onChange={setPlatform} />
         <button type="submit" disabled={saving || !riot_id.includes('#')}>
           {saving ? 'Checking…' : 'Save'}
         </button>
