@@ -1,6 +1,5 @@
 #include "games/augment_table.hpp"
 
-#include "cache/cache_file.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "games/static_files.hpp"
 #include "json/describe.hpp"
@@ -28,11 +27,9 @@ Task<std::optional<AugmentMap>> load_augment_table(std::shared_ptr<StaticDataSto
   auto document = co_await fetch_data_dragon_json(runtime, store->client(), std::move(url));
   if (!document) co_return std::nullopt;
   AugmentMap table = parse_augments(*document);
-  if (path) {
-    std::filesystem::path file = *path;
-    std::string bytes = json::write_record(table);
-    co_await write_cache_file(runtime, std::move(file), std::move(bytes));
-  }
+  auto write_path = path;
+  std::string bytes = json::write_record(table);
+  co_await write_version_file(runtime, std::move(write_path), std::move(bytes));
   co_return table;
 }
 

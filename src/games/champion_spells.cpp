@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cache/cache_file.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "games/static_files.hpp"
 #include "json/describe.hpp"
@@ -53,11 +52,9 @@ Task<Result<ChampionSpells>> load_champion_spells(std::shared_ptr<StaticDataStor
   const bj::value* champion = member(member(*document, "data"), key);
   if (!champion) co_return fail("Data Dragon: champion missing");
   ChampionSpells record = read_champion(*champion, version);
-  if (path) {
-    std::filesystem::path file = *path;
-    std::string bytes = json::write_record(record);
-    co_await write_cache_file(runtime, std::move(file), std::move(bytes));
-  }
+  auto write_path = path;
+  std::string bytes = json::write_record(record);
+  co_await write_version_file(runtime, std::move(write_path), std::move(bytes));
   co_return record;
 }
 

@@ -1,5 +1,6 @@
 #include "games/static_files.hpp"
 
+#include "cache/cache_file.hpp"
 #include "fs/files.hpp"
 
 namespace tarnwick {
@@ -23,6 +24,12 @@ Task<std::optional<std::string>> read_version_file(Runtime& runtime, std::option
     return std::move(*text);
   };
   co_return co_await runtime.run_blocking(std::move(read));
+}
+
+Task<void> write_version_file(Runtime& runtime, std::optional<std::filesystem::path> path, std::string bytes) {
+  if (!path) co_return;
+  std::filesystem::path file = std::move(*path);
+  co_await write_cache_file(runtime, std::move(file), std::move(bytes));
 }
 
 }  // namespace tarnwick

@@ -26,4 +26,8 @@ std::optional<std::filesystem::path> version_file(const std::filesystem::path& d
 // there is no path, no file, or it cannot be read.
 Task<std::optional<std::string>> read_version_file(Runtime& runtime, std::optional<std::filesystem::path> path);
 
+// thread: runtime. Stores the bytes with write_cache_file (folders made,
+// replaced whole, failures dropped); nothing when there is no path.
+Task<void> write_version_file(Runtime& runtime, std::optional<std::filesystem::path> path, std::string bytes);
+
 }  // namespace tarnwick
