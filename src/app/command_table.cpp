@@ -13,6 +13,7 @@
 #include "app/commands/static_commands.hpp"
 #include "app/commands/game_settings_commands.hpp"
 #include "app/commands/match_commands.hpp"
+#include "app/commands/game_commands.hpp"
 #include "app/update.hpp"
 
 namespace tarnwick {
@@ -33,6 +34,8 @@ constexpr ArgSpec kId[] = {{"id", K::Text}};
 constexpr ArgSpec kPlatform[] = {{"platform", K::Text}};
 constexpr ArgSpec kMatchIds[] = {{"platform", K::Text}, {"puuid", K::Text}, {"start", K::SmallInteger},
                                  {"count", K::SmallInteger}, {"queue", K::SmallInteger, true}};
+constexpr ArgSpec kGame[] = {{"platform", K::Text}, {"puuid", K::Text}, {"matchId", K::Text}};
+constexpr ArgSpec kActiveGame[] = {{"platform", K::Text}, {"puuid", K::Text}};
 constexpr ArgSpec kMatches[] = {{"platform", K::Text}, {"ids", K::TextArray}};
 constexpr ArgSpec kHistory[] = {{"platform", K::Text},       {"puuid", K::Text},
                                 {"start", K::SmallInteger},  {"count", K::SmallInteger},
@@ -86,6 +89,9 @@ const CommandRow kCommands[] = {
     {"get_matches", RunMode::Task, kMatches, true, nullptr, &get_matches_command},
     {"get_history", RunMode::Task, kHistory, true, nullptr, &get_history_command},
     {"seen_players", RunMode::Task, kPlatform, true, nullptr, &seen_players_command},
+    {"get_game", RunMode::Task, kGame, true, nullptr, &get_game_command},
+    {"get_game_damage", RunMode::Task, kGame, true, nullptr, &get_game_damage_command},
+    {"get_active_game", RunMode::Task, kActiveGame, true, nullptr, &get_active_game_command},
     {"get_build", RunMode::Task, kBuild, true, nullptr, &get_build},
     {"get_lane_meta", RunMode::Task, none(), true, nullptr, &get_lane_meta},
     {"get_matchup_tips", RunMode::Task, kMatchupTips, true, nullptr, &get_matchup_tips},

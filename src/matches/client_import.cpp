@@ -47,6 +47,12 @@ Task<std::optional<MatchSummary>> client_game_record(ClientImportPorts ports, st
 
 }  // namespace
 
+bool client_is_player(const bj::value& summoner, const OwnPlayer& player) {
+  if (player.gameName.empty() || player.tagLine.empty()) return false;
+  return same_ascii_case_blind(text_rule(member(summoner, "gameName")), player.gameName) &&
+         same_ascii_case_blind(text_rule(member(summoner, "tagLine")), player.tagLine);
+}
+
 Task<Result<std::size_t>> import_client_games(ClientImportPorts ports, OwnPlayer player) {
   // Without a Riot ID in the settings the client's player cannot be confirmed.
   if (player.gameName.empty() || player.tagLine.empty()) co_return fail("Set your Riot ID in Settings first.");
@@ -54,11 +60,8 @@ Task<Result<std::size_t>> import_client_games(ClientImportPorts ports, OwnPlayer
 
   auto summoner = co_await lcu_request(*ports.lcu, "GET", "/lol-summoner/v1/current-summoner");
   if (!summoner) co_return fail(summoner.error());
-  // The client's puuid is its own form and cannot be compared with Riot's;
-  // the Riot ID can. Another account's games must not be filed as the user's.
-  if (!same_ascii_case_blind(text_rule(member(*summoner, "gameName")), player.gameName) ||
-      !same_ascii_case_blind(text_rule(member(*summoner, "tagLine")), player.tagLine))
-    co_return fail("The League client is signed in to another account");
+  // Another account's games must not be filed as the user's.
+  if (!client_is_player(*summoner, player)) co_return fail("The League client is signed in to another account");
   const std::string client_puuid = text_rule(member(*summoner, "puuid"));
 
   auto list = co_await lcu_request(*ports.lcu, "GET", kMatchListPath);

@@ -2,6 +2,8 @@
 // Copies the newest games of the League client's own match history into the
 // match cache (partial records) and the player's client-games index, so the
 // own player's history shows games Riot's list does not bring.
+#include <boost/json/value.hpp>
+
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -28,6 +30,12 @@ struct OwnPlayer {
   std::string gameName;
   std::string tagLine;
 };
+
+// Whether the League client's current-summoner document is `player`'s Riot
+// ID (ASCII case ignored); false when the settings hold no Riot ID. The
+// client's puuid is its own form and cannot be compared with Riot's; the
+// Riot ID can. Thread-agnostic.
+bool client_is_player(const boost::json::value& summoner, const OwnPlayer& player);
 
 // thread: runtime. One import run: the client's current summoner (it must be
 // `player`'s Riot ID, ASCII case ignored, else nothing is asked or changed),

@@ -45,6 +45,14 @@ Task<Result<MatchSummary>> fetch_from_riot(std::shared_ptr<MatchData> data, std:
 
 }  // namespace
 
+Task<Result<MatchSummary>> fetch_riot_match(std::shared_ptr<MatchData> data, std::string route, std::string id) {
+  auto joined = data->flights().join(route + "/" + id);
+  if (joined.wait) co_return co_await SummaryFlights::wait(std::move(joined.wait));
+  auto answer = co_await fetch_from_riot(data, std::move(route), std::move(id));
+  joined.lead->finish(answer);
+  co_return answer;
+}
+
 Task<Result<std::vector<std::string>>> fetch_match_ids(std::shared_ptr<MatchData> data, std::string platform,
                                                        std::string puuid, std::uint32_t start, std::uint32_t count,
                                                        std::optional<std::uint32_t> queue) {
@@ -71,11 +79,7 @@ Task<Result<MatchSummary>> fetch_match_summary(std::shared_ptr<MatchData> data, 
 
   auto route = platform_region(platform);
   if (!route) co_return fail("Unknown platform");
-  auto joined = data->flights().join(std::string(*route) + "/" + id);
-  if (joined.wait) co_return co_await SummaryFlights::wait(std::move(joined.wait));
-  auto answer = co_await fetch_from_riot(data, std::string(*route), id);
-  joined.lead->finish(answer);
-  co_return answer;
+  co_return co_await fetch_riot_match(data, std::string(*route), std::move(id));
 }
 
 Task<LoadedSummaries> fetch_match_summaries(std::shared_ptr<MatchData> data, std::string platform,

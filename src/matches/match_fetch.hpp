@@ -34,6 +34,13 @@ Task<Result<std::vector<std::string>>> fetch_match_ids(std::shared_ptr<MatchData
 Task<Result<MatchSummary>> fetch_match_summary(std::shared_ptr<MatchData> data, std::string platform,
                                                std::string id, bool full_required);
 
+// thread: runtime. Riot's document for `id` on the regional `route`, read
+// into a record and stored, whatever the match cache holds; concurrent calls
+// for one match share one request. Errors: the pass-through's text, or
+// "Could not read match data" (also for a document about another match,
+// which is not stored).
+Task<Result<MatchSummary>> fetch_riot_match(std::shared_ptr<MatchData> data, std::string route, std::string id);
+
 struct LoadedSummaries {
   std::vector<MatchSummary> summaries;     // of the ids that loaded, in the ids' order
   std::optional<std::string> first_error;  // of the earliest id, in list order, that failed

@@ -1,6 +1,7 @@
 #include "app/commands/match_commands.hpp"
 
 #include "app/app_state.hpp"
+#include "app/commands/own_player.hpp"
 #include "json/describe.hpp"
 #include "matches/history.hpp"
 #include "matches/match_fetch.hpp"
@@ -8,19 +9,6 @@
 #include "riot/platform.hpp"
 
 namespace tarnwick {
-
-namespace {
-
-// The settings' player, read under the settings lock when a page needs it.
-OwnPlayerSource own_player_of(std::shared_ptr<AppState> state) {
-  return [state = std::move(state)]() -> std::optional<OwnPlayer> {
-    Settings settings = state->settings->copy();
-    if (!settings.puuid) return std::nullopt;
-    return OwnPlayer{*settings.puuid, settings.gameName.value_or(""), settings.tagLine.value_or("")};
-  };
-}
-
-}  // namespace
 
 Task<Reply> get_match_ids_command(CommandCall call) {
   auto ids = co_await fetch_match_ids(call.state->matches, call.args.text("platform"), call.args.text("puuid"),

@@ -23,9 +23,6 @@ const NOT_BUILT_YET = [
   // Player and match data
   'get_profile',
   'get_ranks',
-  'get_game',
-  'get_game_damage',
-  'get_active_game',
   'lookup_player',
   'search_players',
   // Builds, tier list and tips

@@ -1,0 +1,40 @@
+#include "app/commands/game_commands.hpp"
+
+#include "app/app_state.hpp"
+#include "app/commands/own_player.hpp"
+#include "games/active_game.hpp"
+#include "games/game_damage.hpp"
+#include "games/game_detail.hpp"
+#include "json/describe.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+GameSources game_sources(const std::shared_ptr<AppState>& state) {
+  return GameSources{state->matches, state->static_data, own_player_of(state)};
+}
+
+}  // namespace
+
+Task<Reply> get_game_command(CommandCall call) {
+  auto view = co_await get_game(game_sources(call.state), call.args.text("platform"), call.args.text("puuid"),
+                                call.args.text("matchId"));
+  if (!view) co_return fail(view.error());
+  co_return game_view_json(*view);
+}
+
+Task<Reply> get_game_damage_command(CommandCall call) {
+  auto damage = co_await compute_game_damage(game_sources(call.state), call.args.text("platform"),
+                                             call.args.text("puuid"), call.args.text("matchId"));
+  if (!damage) co_return fail(damage.error());
+  co_return json_reply(json::to_value(*damage));
+}
+
+Task<Reply> get_active_game_command(CommandCall call) {
+  auto game = co_await get_active_game(call.state->matches, call.args.text("platform"), call.args.text("puuid"));
+  if (!game) co_return fail(game.error());
+  co_return json_reply(json::to_value(*game));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,20 @@
+#pragma once
+// The Arena augments of the current game version (id to name and icon), kept
+// in "augments.json" beside the version's static data and fetched from
+// CommunityDragon only when that file is missing or unreadable.
+#include <memory>
+#include <optional>
+
+#include "ddragon/static_data_store.hpp"
+#include "runtime/runtime.hpp"
+#include "static_data/game_assets.hpp"
+
+namespace tarnwick {
+
+// thread: runtime. Nothing when there is no static data, or CommunityDragon
+// cannot be reached, answers 400 to 599 or no JSON (nothing is written then,
+// so the next call asks again). A fetched table is written even when empty
+// (a document that is no list) and reused for its version.
+Task<std::optional<AugmentMap>> load_augment_table(std::shared_ptr<StaticDataStore> store);
+
+}  // namespace tarnwick

@@ -1,0 +1,60 @@
+#include "games/game_detail.hpp"
+
+#include <cstdint>
+#include <vector>
+
+#include "games/augment_table.hpp"
+#include "games/game_summary.hpp"
+#include "json/describe.hpp"
+#include "json/json.hpp"
+#include "matches/match_files.hpp"
+#include "riot/platform.hpp"
+#include "vexa/game_score.hpp"
+#include "vexa/vexa_json.hpp"
+
+namespace tarnwick {
+
+namespace bj = boost::json;
+
+std::string game_view_json(const GameView& view) {
+  bj::value out;
+  auto& obj = out.emplace_object();
+  obj["summary"] = json::to_value(view.summary);
+  obj["gameVexa"] = game_vexa_json(view.gameVexa);
+  obj["augments"] = json::to_value(view.augments);
+  return json::write(out);
+}
+
+std::pair<MatchSummary, GameVexa> score_game_in_cache(const std::filesystem::path& matches_dir, MatchSummary summary,
+                                                      const std::string& puuid) {
+  const std::vector<MatchSummary> cached = list_cached_summaries(matches_dir);
+  GameVexa vexa = score_game_vexa(summary, puuid, cached);
+  return {std::move(summary), std::move(vexa)};
+}
+
+Task<Result<GameView>> get_game(GameSources sources, std::string platform, std::string puuid, std::string match_id) {
+  if (!platform_region(platform)) co_return fail("Unknown platform '" + platform + "'");
+  GameSources game_sources = sources;
+  auto summary = co_await load_game_summary(std::move(game_sources), platform, puuid, match_id);
+  if (!summary) co_return fail(summary.error());
+
+  auto score = [dir = sources.matches->matches_dir(), summary = std::move(*summary), puuid]() mutable {
+    return score_game_in_cache(dir, std::move(summary), puuid);
+  };
+  auto [record, vexa] = co_await sources.matches->runtime().run_blocking(std::move(score));
+  GameView view{std::move(record), std::move(vexa), {}};
+
+  std::vector<std::int64_t> ids;
+  for (const Participant& p : view.summary.participants) ids.insert(ids.end(), p.augments.begin(), p.augments.end());
+  if (ids.empty()) co_return view;  // no static data, no request
+
+  if (auto table = co_await load_augment_table(sources.static_data)) {
+    for (std::int64_t id : ids) {
+      std::string key = std::to_string(id);
+      if (auto found = table->find(key); found != table->end()) view.augments.insert_or_assign(key, found->second);
+    }
+  }
+  co_return view;
+}
+
+}  // namespace tarnwick
