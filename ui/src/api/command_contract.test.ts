@@ -21,13 +21,9 @@ import {
 // then, and fails for any other wrapper the table does not know.
 const NOT_BUILT_YET = [
   // Player and match data
-  'get_profile',
-  'get_ranks',
   'get_game',
   'get_game_damage',
   'get_active_game',
-  'lookup_player',
-  'search_players',
   // Builds, tier list and tips
   // Performance, progress and compare
   'get_performance_state',
