@@ -23,6 +23,7 @@
 #include "net/http_client.hpp"
 #include "runtime/guarded.hpp"
 #include "opgg/mcp_client.hpp"
+#include "players/players.hpp"
 #include "server/server_session.hpp"
 
 namespace tarnwick {
@@ -46,6 +47,7 @@ struct AppState {
   std::shared_ptr<game_settings::GameSettings> game_settings;  // the opened document, the apply/undo lock
   std::shared_ptr<OpggClient> opgg;              // op.gg's MCP session and its answers' cache
   std::shared_ptr<ClientImports> imports;        // rune pages, Swiftplay slots, item sets, presets
+  std::shared_ptr<Players> players;              // profiles and lookups, the last rank snapshot posted
 };
 
 }  // namespace tarnwick

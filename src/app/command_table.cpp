@@ -14,6 +14,7 @@
 #include "app/commands/game_settings_commands.hpp"
 #include "app/commands/match_commands.hpp"
 #include "app/commands/game_commands.hpp"
+#include "app/commands/player_commands.hpp"
 #include "app/update.hpp"
 
 namespace tarnwick {
@@ -55,6 +56,8 @@ constexpr ArgSpec kItemSet[] = {{"set", K::Record, false, &check_item_set_arg}};
 constexpr ArgSpec kPreset[] = {{"preset", K::Record, false, &check_preset_arg}};
 constexpr ArgSpec kChampion[] = {{"championId", K::Integer}};
 constexpr ArgSpec kPresetId[] = {{"id", K::Text}};
+constexpr ArgSpec kPlayer[] = {{"platform", K::Text}, {"puuid", K::Text}};
+constexpr ArgSpec kSearch[] = {{"query", K::Text}, {"platform", K::Text}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -104,6 +107,10 @@ const CommandRow kCommands[] = {
     {"save_preset", RunMode::Task, kPreset, true, nullptr, &save_preset_command},
     {"list_presets", RunMode::Direct, kChampion, true, &list_presets_command, nullptr},
     {"delete_preset", RunMode::Direct, kPresetId, true, &delete_preset_command, nullptr},
+    {"get_profile", RunMode::Task, kPlayer, true, nullptr, &get_profile_command},
+    {"get_ranks", RunMode::Task, kPlayer, true, nullptr, &get_ranks_command},
+    {"lookup_player", RunMode::Task, kIdentity, true, nullptr, &lookup_player_command},
+    {"search_players", RunMode::Task, kSearch, true, nullptr, &search_players_command},
 };
 
 }  // namespace

@@ -128,6 +128,7 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
       .backup_file = folders.data / game_settings::kBackupFileName,
       .app_text = config.productName + " " + config.version,
       .share_web_host = config.shareWebHost});
+  state->players = std::make_shared<Players>(PlayersPorts{.cache = state->cache, .runtime = &app.runtime()});
   state->opgg = std::make_shared<OpggClient>(state->http, OpggClientOptions{.endpoint = config.opggMcpUrl});
   state->imports = std::make_shared<ClientImports>(ClientImportsPorts{
       state->lcu, state->static_data, steady_clock_source(),

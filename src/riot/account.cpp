@@ -9,10 +9,9 @@ namespace tarnwick {
 
 Task<Result<PlayerRef>> account_by_riot_id(Cache& cache, std::string platform, std::string game_name,
                                            std::string tag_line) {
-  auto region = platform_region(platform);
+  auto region = account_region(platform);
   if (!region) co_return fail("Unknown platform");
-  // The account service has no "sea" cluster; Asia answers for it.
-  std::string route = *region == "sea" ? std::string("asia") : std::string(*region);
+  std::string route(*region);
   std::string path =
       "/riot/account/v1/accounts/by-riot-id/" + percent_encode(game_name) + "/" + percent_encode(tag_line);
   // The reader sees the document before it is cached: an answer that is no

@@ -17,6 +17,12 @@ std::optional<std::string_view> platform_region(std::string_view platform) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> account_region(std::string_view platform) {
+  auto route = platform_region(platform);
+  if (route == "sea") return "asia";
+  return route;
+}
+
 bool is_regional_route(std::string_view route) {
   return route == "americas" || route == "asia" || route == "europe" || route == "sea";
 }

@@ -13,6 +13,10 @@ namespace tarnwick {
 // case-sensitive), else nothing.
 std::optional<std::string_view> platform_region(std::string_view platform);
 
+// The route the account service answers a platform on: its regional route,
+// with "asia" for "sea" (the account service has no "sea" cluster).
+std::optional<std::string_view> account_region(std::string_view platform);
+
 // True for the four regional routes ("americas", "asia", "europe", "sea").
 bool is_regional_route(std::string_view route);
 

@@ -20,12 +20,6 @@ import {
 // Take a name off when its command lands in the table: the test fails until
 // then, and fails for any other wrapper the table does not know.
 const NOT_BUILT_YET = [
-  // Player and match data
-  'get_profile',
-  'get_ranks',
-  'lookup_player',
-  'search_players',
-  // Builds, tier list and tips
   // Performance, progress and compare
   'get_performance_state',
   'start_performance_refresh',
@@ -38,8 +32,6 @@ const NOT_BUILT_YET = [
   'compare_friends',
   'compare_opt_in',
   'get_game_bench',
-  // Client imports and presets
-  // Game settings transfer
 ];
 
 const UI_DIR = fileURLToPath(new URL('../..', import.meta.url));

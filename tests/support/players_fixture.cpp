@@ -1,0 +1,11 @@
+#include "support/players_fixture.hpp"
+
+namespace tarnwick::testing {
+
+std::shared_ptr<Players> install_players(ServiceFixture& fixture) {
+  auto players = std::make_shared<Players>(PlayersPorts{.cache = fixture.cache, .runtime = &fixture.app.runtime()});
+  fixture.state().players = players;
+  return players;
+}
+
+}  // namespace tarnwick::testing
