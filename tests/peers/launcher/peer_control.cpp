@@ -168,6 +168,14 @@ void PeerControl::install_routes() {
       peers_.imports.set_owned_page_count(n->as_int64());
     return ok();
   });
+  // {summoner, document}: the item-set document of one summoner.
+  route("POST", "/lcu/item-sets", [this](const RecordedRequest& request) {
+    auto body = body_object(request);
+    const auto* summoner = body.if_contains("summoner");
+    if (!summoner || !summoner->is_int64()) throw std::invalid_argument("control: missing summoner");
+    peers_.imports.set_item_sets(summoner->as_int64(), json_of(body, "document"));
+    return ok();
+  });
   route("GET", "/lcu/requests", [this](const RecordedRequest&) {
     return ok(recorded(peers_.client.rest_requests()));
   });

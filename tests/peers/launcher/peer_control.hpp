@@ -2,6 +2,7 @@
 // The browser tests' remote control over the fake peers a launcher started:
 // a plain-HTTP server on 127.0.0.1 whose routes script the fakes (League
 // client answers, champion-select state, event frames, rune-page inventory,
+// item-set documents,
 // op.gg tool answers, the running game's statistics) and return what they
 // recorded. Every body is JSON; answers are JSON.
 #include <boost/json/value.hpp>

@@ -36,6 +36,17 @@ export function TierBadge({ tier }: { tier: number }) {
 }
 
 const count = (n: number) => n.toLocaleString();
+
+// The win, pick and ban rate cells of a ranking table row.
+export function RateCells({ row }: { row: { winRate: number; pickRate: number; banRate: number } }) {
+  return (
+    <>
+      <td>{percent(row.winRate)}</td>
+      <td>{percent(row.pickRate)}</td>
+      <td>{percent(row.banRate)}</td>
+    </>
+  );
+}
 const has_stats = (group: ItemGroup) => group.games >= 0;
 
 function Stats({ build }: { build: Build }) {

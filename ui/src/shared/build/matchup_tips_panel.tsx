@@ -8,7 +8,6 @@ import type { MatchupTips, StaticData } from '../../api/types';
 import { Icon } from '../components/icon';
 import { image_url } from '../image_url';
 import {
-  type LiveTipsState,
   type TipsInputs,
   class_text,
   guess_lane_opponent,
@@ -20,17 +19,7 @@ import {
   tips_request,
 } from './matchup_tips';
 
-interface MatchupTipsPanelProps {
-  sd: StaticData;
-  championId: number;
-  myLane: string | null;
-  enemies: number[];
-  laneOpponent: number | null;
-  keystone: number | null;
-  buildItems: number[];
-  live: LiveTipsState | null;
-  waitingText: string;
-}
+type MatchupTipsPanelProps = TipsInputs & { sd: StaticData; waitingText: string };
 
 type Answer = { tips: MatchupTips; opponent: number | null };
 

@@ -3,12 +3,11 @@ import { useState } from 'react';
 import { api } from '../../api/commands';
 import { error_message } from '../../api/error_message';
 import type { StaticData } from '../../api/types';
-import { TierBadge } from '../../shared/build/build_panel';
+import { RateCells, TierBadge } from '../../shared/build/build_panel';
 import { LaneChips } from '../../shared/build/lane_chips';
 import { useLatest } from '../../shared/build/use_latest';
 import { Icon } from '../../shared/components/icon';
 import { ErrorBox } from '../../shared/components/status';
-import { percent } from '../../shared/format';
 import { image_url } from '../../shared/image_url';
 import { champion_index, name_key, search_champions } from './champion_names';
 
@@ -60,9 +59,7 @@ function LaneMetaTable({ sd, onChoose }: { sd: StaticData; onChoose: (id: number
                     <td>
                       <TierBadge tier={row.tier} />
                     </td>
-                    <td>{percent(row.winRate)}</td>
-                    <td>{percent(row.pickRate)}</td>
-                    <td>{percent(row.banRate)}</td>
+                    <RateCells row={row} />
                   </tr>
                 );
               })}

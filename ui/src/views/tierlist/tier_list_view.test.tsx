@@ -43,7 +43,7 @@ describe('the Tier List tab', { timeout: 30_000 }, () => {
       open_patch_notes: () => null,
     });
     await screen.findByText('Updated 3h ago');
-    expect(screen.getByText('1 nerfed')).toBeTruthy();
+    await screen.findByText('1 nerfed');
     expect(champion_cells()).toEqual(['Ahri', 'Zed↓', 'Nobody']);
     expect(screen.getByTitle('Nerfed in 15.1').textContent).toBe('↓');
 

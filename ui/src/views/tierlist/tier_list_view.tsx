@@ -7,12 +7,13 @@ import { api } from '../../api/commands';
 import { error_message } from '../../api/error_message';
 import type { PatchChanges, StaticData, TierListAnswer } from '../../api/types';
 import { useFrame } from '../../frame/frame_context';
+import { RateCells } from '../../shared/build/build_panel';
 import { lane_label } from '../../shared/build/import_builders';
 import { LaneChips } from '../../shared/build/lane_chips';
 import { type Loaded, useLatest } from '../../shared/build/use_latest';
 import { Icon } from '../../shared/components/icon';
 import { ErrorBox } from '../../shared/components/status';
-import { percent, time_ago } from '../../shared/format';
+import { time_ago } from '../../shared/format';
 import { image_url } from '../../shared/image_url';
 import { FIRST_SORT, PATCH_MARKS, type Sort, type SortColumn, change_counts, next_sort, sort_rows, tier_rows } from './tier_rows';
 
@@ -123,9 +124,7 @@ function TierTable({ sd, list, changes, role, sort, onSort, onlyChanged }: {
               <td>
                 <span className={tier_class(row.tier)}>{row.tier}</span>
               </td>
-              <td>{percent(row.winRate)}</td>
-              <td>{percent(row.pickRate)}</td>
-              <td>{percent(row.banRate)}</td>
+              <RateCells row={row} />
             </tr>
           );
         })}
