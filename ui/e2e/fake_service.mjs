@@ -1,8 +1,8 @@
 // A fake Tarnwick service for the browser tests, on 127.0.0.1: the sign-in
 // endpoints (the start page redirects the browser straight back to the
 // program's callback, as the real one does once Discord is done), account
-// status, Riot ID, sign-out, the Riot pass-through's account lookup, and the
-// settings share links.
+// status, Riot ID, sign-out, the Riot pass-through's account lookup, the
+// settings share links, the tier list and the patch changes.
 // Tests change `state` to script it.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
@@ -19,6 +19,8 @@ export async function start_fake_service() {
     riot_rejects: false, // the Riot pass-through answers 401 (a revoked session)
     unknown_riot_ids: ['nobody#euw'], // Riot IDs the account lookup does not know (lower case)
     share_links: [], // the signed-in user's settings share links {id, url, expiresAt}
+    tierlists: {}, // role -> the tier-list answer of /tierlist
+    patch_changes: null, // the answer of /patch-changes
     requests: [],
   };
   const codes = new Map(); // code -> challenge
@@ -86,6 +88,10 @@ export async function start_fake_service() {
           });
         }
       }
+      if (route === 'GET /tierlist' && state.tierlists[url.searchParams.get('role')]) {
+        return json(response, 200, state.tierlists[url.searchParams.get('role')]);
+      }
+      if (route === 'GET /patch-changes' && state.patch_changes) return json(response, 200, state.patch_changes);
       if (route === 'GET /settings-share') {
         if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
         return json(response, 200, { links: state.share_links });

@@ -28,11 +28,18 @@ export function harness_binary() {
 
 /**
  * @param {{ dataDir: string, configFile?: string }} options
- * @returns {Promise<{ origin: string, port: number, invokeKey: string, stop: () => Promise<void> }>}
+ * @returns {Promise<{ origin: string, port: number, invokeKey: string, stop: () => Promise<void>, stderr_lines: string[] }>}
  */
 export async function start_harness({ dataDir, configFile }) {
   const args = ['--data-dir', dataDir, ...(configFile ? ['--config', configFile] : [])];
-  const child = spawn(harness_binary(), args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  const child = spawn(harness_binary(), args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  // Passed through, and kept: the harness notes the links it was asked to
+  // open there ("open_web_link {url}").
+  const stderr_lines = [];
+  createInterface({ input: child.stderr }).on('line', (line) => {
+    stderr_lines.push(line);
+    process.stderr.write(`${line}\n`);
+  });
   const exited = new Promise((done) => child.once('exit', done));
   const stop = async () => {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGTERM');
@@ -47,7 +54,7 @@ export async function start_harness({ dataDir, configFile }) {
     if (!origin.startsWith('http://127.0.0.1:') || !port || !invokeKey) {
       throw new Error(`unexpected harness greeting: ${JSON.stringify([origin, invokeKey])}`);
     }
-    return { origin, port, invokeKey, stop };
+    return { origin, port, invokeKey, stop, stderr_lines };
   } catch (error) {
     await stop();
     throw error;

@@ -427,8 +427,59 @@ export interface PatchChanges {
   champions: { name: string; label: string }[];
 }
 
-// The build view gives these their full shape.
-export type Build = JsonObject;
+// One op.gg item choice. games below 0 marks a group the page made itself
+// (from a preset): it has no statistics to show.
+export interface ItemGroup {
+  ids: number[];
+  winRate: number;
+  pickRate: number;
+  games: number;
+}
+
+export interface BuildRunes {
+  primaryStyle: number;
+  subStyle: number;
+  primary: number[]; // keystone first
+  secondary: number[];
+  shards: number[];
+  winRate: number;
+  pickRate: number;
+  games: number;
+}
+
+export interface BuildMatchup {
+  championId: number;
+  name: string;
+  myWinRate: number;
+  games: number;
+}
+
+export interface Build {
+  championId: number;
+  position: string;
+  mode: string;
+  tier: number | null;
+  rank: number | null;
+  winRate: number;
+  pickRate: number;
+  banRate: number;
+  games: number | null;
+  runes: BuildRunes | null;
+  spells: number[];
+  starter: ItemGroup | null;
+  boots: ItemGroup | null;
+  core: ItemGroup | null;
+  fourth: ItemGroup[];
+  fifth: ItemGroup[];
+  sixth: ItemGroup[];
+  skillOrder: string[];
+  skillMax: string[];
+  weakAgainst: BuildMatchup[];
+  strongAgainst: BuildMatchup[];
+  note: string | null;
+}
+
+// The compare view gives this its full shape.
 export type CompareView = JsonObject;
 
 export interface VexaArea {

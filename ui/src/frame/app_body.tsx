@@ -11,6 +11,8 @@ import {
   type GameTarget,
   type OpenGame,
   type PlayerTarget,
+  type BuildReport,
+  type TierSelection,
   identity_target,
   same_player,
 } from './frame_context';
@@ -50,7 +52,8 @@ export function AppBody({ account, onSignedOut = () => {} }: { account: Account 
   const [open_error, setOpenError] = useState<string | null>(null);
   const [profile_round, setProfileRound] = useState(0);
   const [perf_player, setPerfPlayer] = useState<PerfPlayer | null>(null);
-  const [tier_champion, setTierChampion] = useState<string | null>(null);
+  const [tier_selection, setTierSelection] = useState<TierSelection | null>(null);
+  const [build_reports, setBuildReports] = useState<ReadonlyMap<number, BuildReport>>(() => new Map());
   const active = useWindowActive();
 
   // Event handlers read the newest values through these.
@@ -153,7 +156,7 @@ export function AppBody({ account, onSignedOut = () => {} }: { account: Account 
   const press = (tab: TabKey) => {
     if (tab === 'profile') setViewed(identity_target(settings_ref.current));
     if (tab === 'performance') setPerfPlayer(null);
-    setTierChampion(null);
+    setTierSelection(null);
     go(tab);
   };
   const show_player = (player: PlayerTarget) => {
@@ -180,7 +183,8 @@ export function AppBody({ account, onSignedOut = () => {} }: { account: Account 
     game,
     profileRound: profile_round,
     perfPlayer: perf_player,
-    tierChampion: tier_champion,
+    tierSelection: tier_selection,
+    buildReports: build_reports,
     openPlayer: open_player,
     showPlayer: show_player,
     openProfile: () => press('profile'),
@@ -196,7 +200,17 @@ export function AppBody({ account, onSignedOut = () => {} }: { account: Account 
     backFromGame: () => go(game_back ?? 'profile'),
     adoptSettings: adopt_settings,
     setPerfPlayer,
-    setTierChampion,
+    openChampion: (selection) => {
+      setTierSelection(selection);
+      go('champions');
+      scroll_to_top();
+    },
+    reportBuild: (report) =>
+      setBuildReports((reports) => {
+        const next = new Map(reports);
+        next.set(report.championId, report);
+        return next;
+      }),
   };
 
   // While the window is hidden or minimised nothing is drawn, which stops

@@ -21,6 +21,21 @@ export interface OpenGame extends GameTarget {
   postGame: boolean;
 }
 
+// The champion and lane a Tier List row opens in the Champions tab.
+export interface TierSelection {
+  championId: number;
+  lane: string;
+}
+
+// The build last shown for a champion, for the live game.
+export interface BuildReport {
+  championId: number;
+  lane: string;
+  mode: string;
+  keystone: number | null;
+  items: number[]; // core, then boots, then the first 4th-item option
+}
+
 export interface FrameApi {
   account: Account | null;
   settings: Settings | null;
@@ -32,7 +47,9 @@ export interface FrameApi {
   // Bumped by every player-data refresh so the Profile view loads afresh.
   profileRound: number;
   perfPlayer: PerfPlayer | null;
-  tierChampion: string | null;
+  tierSelection: TierSelection | null;
+  // The last build report of each champion shown this run.
+  buildReports: ReadonlyMap<number, BuildReport>;
   openPlayer: (riotId: string) => void;
   // Opens the Profile tab on the signed-in player, as its button does.
   openProfile: () => void;
@@ -48,7 +65,9 @@ export interface FrameApi {
   backFromGame: () => void;
   adoptSettings: (settings: Settings) => void;
   setPerfPlayer: (player: PerfPlayer | null) => void;
-  setTierChampion: (champion: string | null) => void;
+  // Opens the Champions tab on a champion's build in a lane.
+  openChampion: (selection: TierSelection) => void;
+  reportBuild: (report: BuildReport) => void;
 }
 
 export const FrameContext = createContext<FrameApi | null>(null);

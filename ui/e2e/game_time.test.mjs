@@ -1,0 +1,236 @@
+// The game-time views in a real browser through the harness, with the fake
+// League client, op.gg and Data Dragon of tarnwick-peers behind it: champion
+// select from the client's events to "Apply to lobby", the Tier List, and
+// the Champions tab's build and imports. Screenshots go to
+// build/e2e-screenshots.
+import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+
+import { PAGE_ORIGIN, open_browser } from './browser.mjs';
+import { start_fake_service } from './fake_service.mjs';
+import { start_harness } from './harness.mjs';
+import { start_peers } from './peers.mjs';
+
+const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), '../../build/e2e-screenshots');
+
+// op.gg's answers in its text notation, as its MCP service writes them.
+const AHRI_BUILD = `class Answer: data
+class Data: summary, runes, summoner_spells, starter_items, boots, core_items, fourth_items, fifth_items, sixth_items, skills, skill_masteries, weak_counters, strong_counters, counters_meta
+class Summary: average_stats
+class AverageStats: ban_rate, kda, pick_rate, play, rank, tier, win_rate
+class Runes: id, pick_rate, play, primary_page_id, primary_rune_ids, secondary_page_id, secondary_rune_ids, stat_mod_ids, win
+class Choice: ids, ids_names, pick_rate, play, win
+class Skills: order, pick_rate, play, win
+class Masteries: ids, pick_rate, play, win
+class Counter: champion_id, champion_name, counter_win_rate, my_win_rate, play, win, win_rate
+class Meta: message
+
+Answer(Data(Summary(AverageStats(0.03, 2.8, 0.09, 20000, 4, 1, 0.52)), Runes(1, 0.4, 9000, 8100, [8112, 8126, 8136, 8135], 8200, [8224, 8210], [5008, 5008, 5011], 4800), Choice([4, 14], ["Flash", "Ignite"], 0.9, 18000, 9400), Choice([1056, 2003], [], 0.8, 15000, 7800), Choice([3020], [], 0.7, 14000, 7300), Choice([6655, 3089], [], 0.5, 9000, 4800), [Choice([3157], [], 0.3, 3000, 1600), Choice([3135], [], 0.2, 2000, 1050)], [Choice([3165], [], 0.2, 1500, 800)], [], Skills(["Q", "W", "E", "Q", "Q", "R"], 0.3, 5000, 2700), Masteries(["Q", "W", "E"], 0.6, 12000, 6300), [Counter(238, "Zed", 0.54, 0.46, 900, 414, 0.46)], [], Meta("")))
+`;
+const LANE_META = `class Answer: data
+class Data: positions
+class Positions: mid, top
+class Row: ban_rate, champion, pick_rate, rank, role_rate, tier, win_rate
+Answer(Data(Positions([Row(0.02, "Ahri", 0.1, 1, 0.95, 1, 0.52), Row(0.1, "Zed", 0.08, 2, 0.8, 2, 0.5)], [Row(0.05, "Garen", 0.07, 1, 0.9, 1, 0.51)])))
+`;
+
+let data_dir;
+let service;
+let peers;
+let harness;
+let browser;
+let page;
+const page_calls = []; // {command, args} of every command the page sent
+
+before(async () => {
+  await mkdir(SHOTS, { recursive: true });
+  data_dir = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-game-'));
+  service = await start_fake_service();
+  service.state.account = { ...service.state.account, riotId: 'Ann#EUW' };
+  peers = await start_peers(data_dir);
+  await peers.control('POST', '/opgg/tool', { name: 'lol_get_champion_analysis', text: AHRI_BUILD });
+  await peers.control('POST', '/opgg/tool', { name: 'lol_list_lane_meta_champions', text: LANE_META });
+  await peers.control('POST', '/lcu/item-sets', { summoner: 77, document: { accountId: 77, itemSets: [], timestamp: 0 } });
+  await peers.control('POST', '/lcu/route', {
+    method: 'GET',
+    path: '/lol-gameflow/v1/session',
+    body: { phase: 'ChampSelect', gameData: { queue: { id: 420, gameMode: 'CLASSIC' } } },
+  });
+
+  const config = join(data_dir, 'harness-config.json');
+  await writeFile(
+    config,
+    JSON.stringify({
+      serverUrl: service.url,
+      dataDragonBase: peers.dataDragonBase,
+      communityDragonBase: service.url,
+      opggMcpUrl: peers.opggMcpUrl,
+      liveClientBase: peers.liveClientBase,
+      leagueRootCertFile: peers.root_pem,
+      leagueInstallDir: peers.league_dir,
+      updateManifestUrl: `${service.url}/updates/latest.json`,
+    }),
+  );
+  harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
+  browser = await open_browser(harness);
+  page = browser.page;
+  page.on('request', (sent) => {
+    const url = new URL(sent.url());
+    if (url.host === 'ipc.localhost' && sent.method() === 'POST') {
+      page_calls.push({ command: url.pathname.slice(1), args: JSON.parse(sent.postData() ?? 'null') });
+    }
+  });
+  await page.goto(`${PAGE_ORIGIN}/`);
+  await page.getByRole('button', { name: 'Sign in with Discord', exact: true }).click();
+  await page.getByRole('button', { name: 'Profile', exact: true }).waitFor();
+  await page.locator('.status-dot.connected').waitFor({ timeout: 30_000 });
+});
+
+after(async () => {
+  await browser?.close();
+  await harness?.stop();
+  await peers?.stop();
+  await service?.close();
+  if (data_dir) await rm(data_dir, { recursive: true, force: true });
+});
+
+const button = (name) => page.getByRole('button', { name, exact: true });
+const shot = (name) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
+const requests = async (method, prefix) =>
+  (await peers.control('GET', '/lcu/requests')).filter((r) => r.method === method && r.target.startsWith(prefix));
+
+const cell = (cellId, championId, extra = {}) => ({
+  cellId,
+  championId,
+  championPickIntent: 0,
+  assignedPosition: '',
+  puuid: `p${cellId}`,
+  gameName: '',
+  tagLine: '',
+  nameVisibilityType: 'HIDDEN',
+  spell1Id: 4,
+  spell2Id: 12,
+  ...extra,
+});
+const session = (locked) => ({
+  localPlayerCellId: 0,
+  actions: [
+    [{ id: 1, actorCellId: 6, championId: 86, completed: true, type: 'ban' }],
+    [{ id: 2, actorCellId: 0, championId: 103, completed: locked, type: 'pick' }],
+  ],
+  myTeam: [
+    cell(0, locked ? 103 : 0, { championPickIntent: 103, assignedPosition: 'middle', gameName: 'Ann', tagLine: 'EUW', nameVisibilityType: 'VISIBLE' }),
+    cell(1, 99, { assignedPosition: 'utility' }),
+  ],
+  theirTeam: [cell(5, 238, { assignedPosition: 'middle' }), cell(6, 0, { championPickIntent: 266 })],
+});
+
+test('Champ select: the client events open the tab; lock in and Apply to lobby write page, spells and item set', { timeout: 90_000 }, async () => {
+  await peers.control('POST', '/lcu/phase', { phase: 'ChampSelect' });
+  await peers.control('POST', '/lcu/champ-select', { session: session(false) });
+  await page.getByText('Mid · Hovering').waitFor();
+  await page.getByText('The build loads when you lock in.').waitFor();
+
+  await peers.control('POST', '/lcu/champ-select', { session: session(true) });
+  await page.getByText('Mid · Locked in').waitFor();
+  await button('Apply to lobby').click();
+  await page.getByText('Applied: runes, spells, item set. Rune page: Tarnwick · Ahri Mid.').waitFor();
+  await shot('champ-select');
+
+  const [created] = await requests('POST', '/lol-perks/v1/pages');
+  assert.deepEqual(JSON.parse(created.body), {
+    current: true,
+    name: 'Tarnwick · Ahri Mid',
+    primaryStyleId: 8100,
+    selectedPerkIds: [8112, 8126, 8136, 8135, 8224, 8210, 5008, 5008, 5011],
+    subStyleId: 8200,
+  });
+  const [spells] = await requests('PATCH', '/lol-champ-select/v1/session/my-selection');
+  assert.equal(spells.body, '{"spell1Id":4,"spell2Id":14}');
+  const [sets] = await requests('PUT', '/lol-item-sets/v1/item-sets/77/sets');
+  const written = JSON.parse(sets.body).itemSets;
+  assert.equal(written.length, 1);
+  assert.equal(written[0].title, 'Tarnwick · Ahri Mid');
+  assert.deepEqual(
+    written[0].blocks.map((block) => [block.type, block.items.map((item) => item.id)]),
+    [
+      ['Starter', ['1056', '2003']],
+      ['Boots', ['3020']],
+      ['Core', ['6655', '3089']],
+      ['4th item options', ['3157', '3135']],
+      ['5th item options', ['3165']],
+    ],
+  );
+
+  // Every slot holds the player's own pages: nothing is written.
+  const own = (id) => ({ id, name: `Mine ${id}`, isDeletable: true, isValid: true, primaryStyleId: 8100, subStyleId: 8200, selectedPerkIds: [] });
+  await peers.control('POST', '/lcu/pages', { pages: [own(1), own(2)], ownedPageCount: 2 });
+  await peers.control('POST', '/lcu/clear-requests');
+  await button('Apply to lobby').click();
+  await page.getByText(/^All your rune page slots hold your own pages/).waitFor();
+  assert.deepEqual(await requests('PATCH', '/'), []);
+  assert.deepEqual(await requests('PUT', '/'), []);
+  await shot('champ-select-full');
+
+  await peers.control('POST', '/lcu/pages', { pages: [], ownedPageCount: 20 });
+  await peers.control('POST', '/lcu/phase', { phase: 'Lobby' });
+  await page.getByText('Mid · Locked in').waitFor({ state: 'detached' });
+});
+
+test('Tier List: roles, sorting, Refresh asks afresh, the official notes', { timeout: 60_000 }, async () => {
+  const row = (champion, tier, tierNum, winRate) => ({ champion, tier, tierNum, winRate, pickRate: 0.05, banRate: 0.01 });
+  service.state.tierlists = {
+    mid: { patch: '15.1', updatedAt: Date.now() - 7_200_000, champions: [row('Zed', 'B', 2, 0.5), row('Ahri', 'S', 1, 0.52)] },
+    top: { patch: '15.1', updatedAt: Date.now(), champions: [row('Garen', 'A', 1, 0.51), row('Aatrox', 'C', 3, 0.48)] },
+  };
+  service.state.patch_changes = {
+    patch: '15.1',
+    pending: false,
+    notesUrl: 'https://www.leagueoflegends.com/en-us/news/game-updates/patch-15-1-notes/',
+    champions: [{ name: 'Garen', label: 'buff' }],
+  };
+  await button('Tier List').click();
+  await page.getByText('Updated 2h ago').waitFor();
+  assert.deepEqual(await page.locator('.tier-champion').allTextContents(), ['Ahri', 'Zed']);
+  await button('Top').click();
+  await page.getByText('1 buffed').waitFor();
+  await page.locator('.tier-champion', { hasText: 'Aatrox' }).waitFor();
+  await button('Win rate').click();
+  assert.deepEqual(await page.locator('.tier-champion').allTextContents(), ['Garen↑', 'Aatrox']);
+  await button('Win rate ▾').click();
+  assert.deepEqual(await page.locator('.tier-champion').allTextContents(), ['Aatrox', 'Garen↑']);
+
+  const asked = () => page_calls.filter((call) => call.command === 'get_tierlist').length;
+  const before_refresh = asked();
+  await button('Refresh').click();
+  await button('Refresh').waitFor();
+  assert.equal(asked(), before_refresh + 1);
+
+  await button('Read the official notes ↗').click();
+  const opened = 'open_web_link https://www.leagueoflegends.com/en-us/news/game-updates/patch-15-1-notes/';
+  for (let tries = 0; !harness.stderr_lines.includes(opened); tries++) {
+    assert.ok(tries < 100, 'the harness never opened the notes');
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  await shot('tier-list');
+});
+
+test('Champions: search, a champion build, import', { timeout: 60_000 }, async () => {
+  await button('Champions').click();
+  await page.getByRole('searchbox', { name: 'Search champions' }).fill('ahr');
+  await button('Ahri').click();
+  await page.getByText('Adaptive Force · Adaptive Force · Health').waitFor();
+  await button('Import runes').click();
+  await page.getByText('Rune page imported and selected.').waitFor();
+  await button('Import item set').click();
+  await page.getByText('Item set added. It shows in the in-game shop.').waitFor();
+  assert.deepEqual(
+    page_calls.filter((call) => call.command === 'get_build').at(-1).args,
+    { championId: 103, position: 'mid', mode: 'ranked' },
+  );
+  await shot('champions');
+});
