@@ -22,6 +22,12 @@ Result<std::filesystem::path> running_program_file() {
   return path;
 }
 
+bool user_can_replace(const std::filesystem::path& program_file) {
+  const auto folder = program_file.parent_path();
+  // access(2) answers for the real user, as the rename would be judged.
+  return ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+}
+
 Result<void> replace_program_file(const std::filesystem::path& program_file, std::string_view bytes) {
   if (auto written = fs::write_file_via_temp(program_file, bytes); !written) return written;
   if (::chmod(program_file.c_str(), 0755) != 0)

@@ -23,6 +23,12 @@ UpdateTarget default_update_target();
 // The running executable's path.
 Result<std::filesystem::path> running_program_file();
 
+// Whether this user may put a new program file in place of `program_file`:
+// the replacement is a new file renamed over it, so its folder must be
+// writable. Not so for a copy installed for all users (/usr, /opt), which
+// the system's package manager or the install command updates.
+bool user_can_replace(const std::filesystem::path& program_file);
+
 // Replaces `program_file` whole: a temporary file beside it, flushed and
 // renamed over it, left with mode 0755. A failure leaves the old program.
 Result<void> replace_program_file(const std::filesystem::path& program_file, std::string_view bytes);

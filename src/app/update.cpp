@@ -65,18 +65,26 @@ Task<Result<std::string>> download_verified(Runtime& runtime, net::HttpClient& c
   co_return std::move(answer->body);
 }
 
+// The program file an update replaces: the target's, else the running one.
+Result<std::filesystem::path> program_file_to_replace(const UpdateTarget& target) {
+  if (!target.program_file.empty()) return target.program_file;
+  return running_program_file();
+}
+
+// What a copy installed for all users answers instead of a permission error
+// after a long download.
+std::string installed_copy_text(const Release& release) {
+  return "This copy of Tarnwick is installed for all users and can't update itself. Install version " +
+         release.version +
+         " through your system's package manager, or with the install command you installed this copy with.";
+}
+
 // `state` is kept alive by the calling command's frame.
-Task<Result<void>> install(AppState& state, const Release& release) {
+Task<Result<void>> install(AppState& state, const Release& release, UpdateTarget target,
+                           std::filesystem::path program) {
   auto artifact = co_await download_verified(state.app.runtime(), *state.http, release, state.app.config().updatePublicKey);
   if (!artifact) co_return fail(artifact.error());
 
-  UpdateTarget target = state.update->target.copy();
-  auto program = target.program_file;
-  if (program.empty()) {
-    auto running = running_program_file();
-    if (!running) co_return fail(running.error());
-    program = *running;
-  }
   auto replace = [&program, &artifact] { return replace_program_file(program, *artifact); };
   auto replaced = co_await state.app.runtime().run_blocking(std::move(replace));
   if (!replaced) co_return fail(replaced.error());
@@ -117,13 +125,31 @@ Task<Reply> install_update(CommandCall call) {
   // Taken out, so a second install_update meanwhile answers at once.
   auto release = state.update->pending_release.with([](std::optional<Release>& slot) { return std::exchange(slot, std::nullopt); });
   if (!release) co_return fail("No update available");
-
-  auto installed = co_await install(state, *release);
-  if (!installed) {
-    // Put it back (unless a newer one arrived) so the user can retry.
+  // Put back (unless a newer one arrived) after a failure, so the update bar
+  // stays and the user can try again.
+  auto keep = [&state, &release] {
     state.update->pending_release.with([&](std::optional<Release>& slot) {
       if (!slot) slot = std::move(*release);
     });
+  };
+
+  UpdateTarget target = state.update->target.copy();
+  auto program = program_file_to_replace(target);
+  if (!program) {
+    keep();
+    co_return fail("Update failed: " + program.error());
+  }
+  // Asked before the download, which may take minutes.
+  auto ask = [file = *program] { return user_can_replace(file); };
+  if (!co_await call.app.runtime().run_blocking(std::move(ask))) {
+    std::string text = installed_copy_text(*release);
+    keep();
+    co_return fail(std::move(text));
+  }
+
+  auto installed = co_await install(state, *release, std::move(target), std::move(*program));
+  if (!installed) {
+    keep();
     co_return fail("Update failed: " + installed.error());
   }
   // Only reached when the restart step returns (tests): the real one replaces

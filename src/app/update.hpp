@@ -32,8 +32,10 @@ Reply pending_update(const CommandCall& call);
 
 // thread: runtime. Task command: downloads the held release, checks its
 // minisign signature, puts it in place of the program file and restarts;
-// answers only on failure ("No update available", "Update failed: {}"). A
-// failed install keeps the release so the user can try again.
+// answers only on failure ("No update available", "Update failed: {}", or,
+// for a copy installed for all users, which this user cannot replace, a text
+// that sends them to the package manager or the install command). A failed
+// install keeps the release so the user can try again.
 Task<Reply> install_update(CommandCall call);
 
 }  // namespace tarnwick

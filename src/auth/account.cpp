@@ -33,6 +33,7 @@ Task<void> forget_stored(AccountContext context) {
 }  // namespace
 
 Task<AuthState> current_auth_state(AccountContext context) {
+  auto guard = co_await context.account_lock.lock();
   auto stored = co_await load_stored(context);
   if (!stored) co_return signed_out_state();
 
@@ -72,6 +73,7 @@ Task<AuthState> current_auth_state(AccountContext context) {
 
 Task<Result<AuthState>> submit_riot_id(AccountContext context, std::string riot_id_text) {
   const std::string riot_id(text::trim(riot_id_text));
+  auto guard = co_await context.account_lock.lock();
   auto stored = co_await load_stored(context);
   if (!stored) co_return fail("Not signed in");
 
@@ -102,6 +104,7 @@ Task<Result<AuthState>> submit_riot_id(AccountContext context, std::string riot_
 }
 
 Task<void> sign_out(AccountContext context) {
+  auto guard = co_await context.account_lock.lock();
   auto stored = co_await load_stored(context);
   // Whatever the server answers (or not), the session ends here.
   if (stored) {

@@ -9,6 +9,7 @@
 #include "auth/account_records.hpp"
 #include "net/http_client.hpp"
 #include "platform/credential_store.hpp"
+#include "runtime/async_mutex.hpp"
 #include "runtime/runtime.hpp"
 #include "server/server_session.hpp"
 #include "util/result.hpp"
@@ -25,6 +26,7 @@ struct AccountContext {
   net::HttpClient& http;
   ServerSession& session;
   platform::CredentialStore& credentials;
+  AsyncMutex& account_lock;  // AuthSession's: every call below holds it throughout
 };
 
 // thread: runtime. Who is signed in; always an AuthState. Without a stored

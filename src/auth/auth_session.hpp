@@ -7,6 +7,7 @@
 
 #include "auth/wake_all_signal.hpp"
 #include "platform/credential_store.hpp"
+#include "runtime/async_mutex.hpp"
 
 namespace tarnwick {
 
@@ -18,6 +19,11 @@ struct AuthSession {
   const std::shared_ptr<platform::CredentialStore> credentials;
   // Wakes every sign-in waiting for its callback; thread: any.
   WakeAllSignal sign_in_cancel;
+  // One account change at a time: auth_state, submit_riot_id, sign_out and
+  // the end of a sign-in each hold it from reading the stored session to
+  // storing (or forgetting) it, so a late server reply cannot bring back a
+  // session the user has signed out of meanwhile.
+  AsyncMutex account_lock;
 };
 
 }  // namespace tarnwick

@@ -103,6 +103,7 @@ Task<Result<AuthState>> run_sign_in(SignInContext context) {
   if (!outcome) co_return fail(outcome.error());
 
   // From here on neither the time limit nor a cancel applies.
+  auto guard = co_await context.account_lock.lock();
   net::HttpRequest request;
   request.method = "POST";
   request.url = server + "/auth/exchange";

@@ -12,6 +12,7 @@
 #include "net/http_client.hpp"
 #include "platform/credential_store.hpp"
 #include "platform/web_browser.hpp"
+#include "runtime/async_mutex.hpp"
 #include "runtime/runtime.hpp"
 #include "server/server_session.hpp"
 
@@ -29,6 +30,10 @@ struct SignInContext {
   platform::WebBrowser& browser;
   WakeAllSignal& cancel;
   Clock& clock;  // times the 300 s wait for the browser
+  // AuthSession's: held from the exchange to the stored session, not while
+  // the browser is awaited (a check or sign-out meanwhile must not wait
+  // minutes).
+  AsyncMutex& account_lock;
 };
 
 // thread: runtime. The whole flow: proof key, listener, start page, the wait

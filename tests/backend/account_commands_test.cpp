@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include <functional>
+#include <future>
 
 #include "auth/session_store.hpp"
 #include "support/sign_in_fixture.hpp"
@@ -232,4 +233,32 @@ TEST(SignOut, WithNothingStoredStillClearsTheTokenAndCache) {
   EXPECT_TRUE(f.service.server().requests().empty());
   EXPECT_FALSE(f.bearer());
   EXPECT_EQ(f.state().cache->size(), 0u);
+}
+
+// A check that is still waiting for the server when the user signs out must
+// not store the session again, or bring back the token, when it answers.
+TEST(SignOut, WinsOverACheckThatAnswersLater) {
+  SignInFixture f;
+  f.store("session", f.service.token(), f.auth.account());
+  std::promise<void> open_gate;
+  std::shared_future<void> gate = open_gate.get_future().share();
+  const std::string approved = R"({"status":"approved","account":)" + test::account_json(f.auth.account()) + "}";
+  f.service.server().on("GET", "/auth/status", [gate, approved](const test::RecordedRequest&) {
+    gate.wait();
+    return test::Reply::json(approved);
+  });
+
+  auto checking = std::async(std::launch::async, [&] { return f.app.call("auth_state", bj::object{}, 20s); });
+  ASSERT_TRUE(f.service.server().wait_for_requests(1));
+  auto signing_out = std::async(std::launch::async, [&] { return f.app.call("sign_out", bj::object{}, 20s); });
+  // A sign-out that does not wait for the check tells the server at once;
+  // give it the chance before the check's answer comes.
+  f.service.server().wait_for_requests(2, 1s);
+  open_gate.set_value();
+
+  EXPECT_EQ(state_of(checking.get()), "approved");
+  EXPECT_EQ(signing_out.get(), Reply(std::string("null")));
+  EXPECT_FALSE(load_session(*f.credentials));
+  EXPECT_FALSE(f.bearer());
+  EXPECT_EQ(f.service.requests_to("/auth/signout").size(), 1u);
 }

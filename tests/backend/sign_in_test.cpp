@@ -249,7 +249,8 @@ TEST(SignIn, TimesOutAfterItsLimit) {
                                                                     .credentials = *s.auth->credentials,
                                                                     .browser = f.app.browser(),
                                                                     .cancel = s.auth->sign_in_cancel,
-                                                                    .clock = clock}));
+                                                                    .clock = clock,
+                                                                    .account_lock = s.auth->account_lock}));
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "Sign-in timed out. Please try again.");
   EXPECT_EQ(clock.sleeps(), std::vector<tarnwick::testing::FakeClock::duration>{std::chrono::seconds(300)});

@@ -6,10 +6,12 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "app/minisign.hpp"
 #include "app/release_manifest.hpp"
+#include "app/self_replace.hpp"
 #include "codec/base64.hpp"
 #include "fs/files.hpp"
 #include "peers/test_certs.hpp"
@@ -192,4 +194,45 @@ TEST(InstallUpdate, AFailedInstallKeepsTheProgramAndTheRelease) {
   EXPECT_EQ(fs::read_file(u.program).value_or(""), "old program");
   EXPECT_TRUE(u.restarted.empty());
   EXPECT_EQ(u.f.app.call("pending_update"), tarnwick::Reply(pending));
+}
+
+// A copy installed for all users (its folder not writable by this user): the
+// release is still offered, but install_update sends the user to the package
+// manager or the install command instead of downloading and failing on a
+// permission error. Root may write anywhere, so as root this test passes
+// only under the unprivileged run registered in tests/CMakeLists.txt.
+TEST(InstallUpdate, AnInstalledCopyTheUserCannotReplaceIsLeftToThePackageManager) {
+  UpdateFixture u;
+  const auto bin = u.f.app.data_dir() / "system" / "bin";
+  std::filesystem::create_directories(bin);
+  const auto installed = bin / "tarnwick";
+  ASSERT_TRUE(fs::write_file(installed, "installed program"));
+  ::chmod(bin.c_str(), 0555);
+  struct Restore {
+    std::filesystem::path dir;
+    ~Restore() { ::chmod(dir.c_str(), 0755); }
+  } restore{bin};
+  if (user_can_replace(installed)) {
+    if (std::getenv("TARNWICK_UNPRIVILEGED_RUN")) FAIL() << "the unprivileged run may write into a read-only folder";
+    GTEST_SKIP() << "this user may write into any folder";
+  }
+
+  auto target = u.f.state().update->target.copy();
+  target.program_file = installed;
+  u.f.state().update->target.set(target);
+  ASSERT_TRUE(u.wait_for_check());
+  const std::string pending = *u.f.app.call("pending_update");
+
+  EXPECT_EQ(u.f.app.call("install_update"),
+            tarnwick::Reply(fail("This copy of Tarnwick is installed for all users and can't update itself. Install "
+                                 "version 1.7.0 through your system's package manager, or with the install command "
+                                 "you installed this copy with.")));
+  EXPECT_TRUE(u.f.service.requests_to("/downloads/").empty());
+  EXPECT_EQ(fs::read_file(installed).value_or(""), "installed program");
+  EXPECT_TRUE(u.restarted.empty());
+  EXPECT_EQ(u.f.app.call("pending_update"), tarnwick::Reply(pending));
+
+  // The user's own copy (the build folder, a prefix in the home folder) is
+  // replaced in place as before.
+  EXPECT_TRUE(user_can_replace(u.program));
 }

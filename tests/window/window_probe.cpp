@@ -1,5 +1,6 @@
 // tarnwick-window-probe OUT.png TIMEOUT_SECONDS [SINCE_NS]
 // tarnwick-window-probe --close
+// tarnwick-window-probe --identity TIMEOUT_SECONDS
 //
 // Looks at the X display from outside the program: finds the top-level
 // window titled "Tarnwick", waits until the page has painted into it (more
@@ -10,7 +11,13 @@
 // before the program was started), else from the probe's own start. Exits 1
 // when no painted window appears in time. With --close it asks the window
 // to close, as its close button would (exit 1 when there is no window).
+// With --identity it waits for the window and prints what a desktop matches
+// it to its launcher by, and who owns it:
+//   class INSTANCE CLASS app-id ID pid N
+// (WM_CLASS, the _GTK_APPLICATION_ID GTK sets for a GApplication's window,
+// and _NET_WM_PID).
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -103,6 +110,56 @@ long long now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+std::string text_property(Display* display, Window window, const char* name) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string text;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) == Success && data) {
+    if (format == 8) text.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return text;
+}
+
+long window_pid(Display* display, Window window) {
+  Atom type;
+  int format;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success && data) {
+    if (count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+    XFree(data);
+  }
+  return pid;
+}
+
+int print_identity(Display* display, long long deadline) {
+  while (now_ns() < deadline) {
+    if (auto found = find_window(display)) {
+      XClassHint hint{};
+      std::string instance, klass;
+      if (XGetClassHint(display, found->window, &hint)) {
+        instance = hint.res_name ? hint.res_name : "";
+        klass = hint.res_class ? hint.res_class : "";
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+      }
+      const std::string app_id = text_property(display, found->window, "_GTK_APPLICATION_ID");
+      std::printf("class %s %s app-id %s pid %ld\n", instance.c_str(), klass.c_str(),
+                  app_id.empty() ? "-" : app_id.c_str(), window_pid(display, found->window));
+      return 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::fprintf(stderr, "tarnwick-window-probe: no Tarnwick window\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +167,12 @@ int main(int argc, char** argv) {
     gtk_init(nullptr, nullptr);
     XSetErrorHandler(ignore_x_error);
     return close_window(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+  }
+  if (argc == 3 && std::string(argv[1]) == "--identity") {
+    gtk_init(nullptr, nullptr);
+    XSetErrorHandler(ignore_x_error);
+    return print_identity(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),
+                          now_ns() + std::atoll(argv[2]) * 1'000'000'000LL);
   }
   if (argc < 3) {
     std::fprintf(stderr, "usage: tarnwick-window-probe OUT.png TIMEOUT_SECONDS [SINCE_NS]\n");

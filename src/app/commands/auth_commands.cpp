@@ -12,7 +12,7 @@ namespace {
 // here) alive until the service call ends.
 AccountContext account_context(const CommandCall& call) {
   AppState& state = *call.state;
-  return {call.app.runtime(), *state.http, *state.server, *state.auth->credentials};
+  return {call.app.runtime(), *state.http, *state.server, *state.auth->credentials, state.auth->account_lock};
 }
 
 }  // namespace
@@ -34,7 +34,8 @@ Task<Reply> sign_in_command(CommandCall call) {
                         .credentials = *state->auth->credentials,
                         .browser = *browser,
                         .cancel = state->auth->sign_in_cancel,
-                        .clock = *clock};
+                        .clock = *clock,
+                        .account_lock = state->auth->account_lock};
   auto result = co_await run_sign_in(std::move(context));
   if (!result) co_return fail(result.error());
   co_return write_auth_state(*result);

@@ -33,6 +33,9 @@ void on_activate(GtkApplication* gtk, gpointer data) {
     d.window->bring_to_front(true);
     return;
   }
+  // The class half of the window's class too (GTK's start-up sets it to the
+  // capitalised program name, so only now, before the window exists).
+  gdk_set_program_class(d.start.identifier.c_str());
   const bool keep_data = d.start.context.config->window.persistentStorage;
   d.window = MainWindow::create({d.app, d.start.context, d.start.commands, d.start.images, d.events,
                                  keep_data ? d.start.website_folders : std::nullopt, gtk});
@@ -65,6 +68,10 @@ gboolean quit_on_signal(gpointer gtk) {
 
 int run_desktop_app(const AppHandle& app, std::shared_ptr<PageEvents> events, DesktopStart start) {
   Desktop desktop{app, std::move(events), std::move(start)};
+  // The window's class (X11) and app id (Wayland) come from the program's
+  // name: the application id, as the desktop entry's file name and
+  // StartupWMClass say, so the desktop shows the window under its launcher.
+  g_set_prgname(desktop.start.identifier.c_str());
   auto gtk = GObjectHolder<GtkApplication>::adopt(
       gtk_application_new(desktop.start.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   desktop.gtk = gtk.get();

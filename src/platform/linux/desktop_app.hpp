@@ -19,7 +19,7 @@ namespace tarnwick::platform {
 
 // What the program registers with the desktop shell, in the order it does.
 struct DesktopStart {
-  std::string identifier;  // the single-instance guard's name
+  std::string identifier;  // the application id: the single-instance guard's name, the window's class
   // The set-up step: runs once, on the main thread, after the window exists
   // and before any command of the page. An error is fatal.
   std::function<Result<std::shared_ptr<AppState>>(const AppHandle&)> setup;

@@ -119,8 +119,20 @@ const DISABLED_TEXT = {
   text: 'Your Tarnwick account has been disabled. Contact the Tarnwick admin if you think this is a mistake.',
 };
 
-export function AccountStatusCard({ state, onState }: { state: AuthState; onState: Adopt }) {
+// `checking`: a check the gate started (on an "account-status" event) has not
+// answered yet. Signing out waits for every check: a check's late answer
+// would otherwise show the account again after the sign-out.
+export function AccountStatusCard({
+  state,
+  checking: gate_checking,
+  onState,
+}: {
+  state: AuthState;
+  checking: boolean;
+  onState: Adopt;
+}) {
   const [checking, setChecking] = useState(false);
+  const [signing_out, setSigningOut] = useState(false);
   const { heading, text } = STATUS_TEXTS[state.state] ?? DISABLED_TEXT;
   const account = state.account;
 
@@ -135,6 +147,7 @@ export function AccountStatusCard({ state, onState }: { state: AuthState; onStat
     );
   };
   const sign_out = () => {
+    setSigningOut(true);
     api.signOut().then(
       () => onState(SIGNED_OUT),
       () => onState(SIGNED_OUT),
@@ -159,7 +172,7 @@ export function AccountStatusCard({ state, onState }: { state: AuthState; onStat
             {checking ? 'Checking…' : 'Check again'}
           </button>
         )}
-        <button type="button" onClick={sign_out}>
+        <button type="button" onClick={sign_out} disabled={checking || gate_checking || signing_out}>
           Sign out
         </button>
       </div>

@@ -119,6 +119,29 @@ describe('the sign-in gate', { timeout: 20_000 }, () => {
     expect(fake.count('sign_out')).toBe(1);
   });
 
+  it('keeps "Sign out" disabled while a check of the account runs', async () => {
+    const pending: AuthState = { state: 'pending', account: { ...account, status: 'pending', riotId: 'A#1' }, needsRiotId: false, offline: false };
+    const fake = await start(pending, { sign_out: () => null });
+    const sign_out = (await screen.findByRole('button', { name: 'Sign out' })) as HTMLButtonElement;
+    expect(sign_out.disabled).toBe(false);
+
+    for (const begin of [
+      () => emit('account-status', 'pending'),
+      () => fireEvent.click(screen.getByRole('button', { name: 'Check again' })),
+    ]) {
+      let answer: (state: AuthState) => void = () => {};
+      const asked = fake.count('auth_state');
+      fake.handlers.set('auth_state', () => new Promise((done) => (answer = done)));
+      begin();
+      await waitFor(() => expect(fake.count('auth_state')).toBe(asked + 1));
+      expect(sign_out.disabled).toBe(true);
+      fireEvent.click(sign_out);
+      act(() => answer(pending));
+      await waitFor(() => expect(sign_out.disabled).toBe(false));
+    }
+    expect(fake.count('sign_out')).toBe(0);
+  });
+
   it('follows the service events', async () => {
     const fake = await start(approved);
     await screen.findByRole('button', { name: 'Profile' });

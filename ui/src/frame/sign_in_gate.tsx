@@ -15,16 +15,22 @@ export function SignInGate() {
   const [offline, setOffline] = useState(false);
   const [update, setUpdate] = useState<PendingUpdate | null>(null);
   const [update_hidden, setUpdateHidden] = useState(false);
+  // Checks still waiting for their answer; "Sign out" waits for them.
+  const [checks, setChecks] = useState(0);
 
   const adopt = (state: AuthState) => {
     setAuth(state);
     setOffline(state.offline);
   };
   const ask = () => {
-    api.authState().then(adopt, () => {
-      // The service's reachability comes as the answer's offline field; a
-      // failed call leaves the page as it is.
-    });
+    setChecks((n) => n + 1);
+    api
+      .authState()
+      .then(adopt, () => {
+        // The service's reachability comes as the answer's offline field; a
+        // failed call leaves the page as it is.
+      })
+      .finally(() => setChecks((n) => n - 1));
   };
 
   useEffect(() => {
@@ -44,12 +50,20 @@ export function SignInGate() {
     <>
       {offline && <OfflineBar />}
       {update && !update_hidden && <UpdateBar update={update} onLater={() => setUpdateHidden(true)} />}
-      <GateContent auth={auth} onState={adopt} />
+      <GateContent auth={auth} checking={checks > 0} onState={adopt} />
     </>
   );
 }
 
-function GateContent({ auth, onState }: { auth: AuthState | null; onState: (state: AuthState) => void }) {
+function GateContent({
+  auth,
+  checking,
+  onState,
+}: {
+  auth: AuthState | null;
+  checking: boolean;
+  onState: (state: AuthState) => void;
+}) {
   if (auth === null) return null;
   if (auth.state === 'signed_out') {
     return (
@@ -68,7 +82,7 @@ function GateContent({ auth, onState }: { auth: AuthState | null; onState: (stat
   if (auth.state === 'approved') return <AppBody account={auth.account} onSignedOut={() => onState(SIGNED_OUT)} />;
   return (
     <div className="gate">
-      <AccountStatusCard state={auth} onState={onState} />
+      <AccountStatusCard state={auth} checking={checking} onState={onState} />
     </div>
   );
 }
