@@ -2,17 +2,21 @@
 // endpoints (the start page redirects the browser straight back to the
 // program's callback, as the real one does once Discord is done), account
 // status, Riot ID, sign-out, the Riot pass-through's account lookup, the
-// settings share links, the tier list and the patch changes.
-// Tests change `state` to script it.
+// settings share links, the tier list and the patch changes; and the Riot
+// pass-through, the name search and Data Dragon from the documents of
+// riot_world.mjs. Tests change `state` (and `world`) to script it.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
+
+import { DATA_VERSION, answer_riot, champion_document, data_file, name_search, plain_png, player_named, riot_world } from './riot_world.mjs';
 
 export const SESSION_TOKEN = 'e2e-session-token';
 
 /**
- * @returns {Promise<{ url: string, state: object, release_held: () => void, close: () => Promise<void> }>}
+ * @returns {Promise<{ url: string, state: object, world: object, release_held: () => void, close: () => Promise<void> }>}
  */
 export async function start_fake_service() {
+  const world = riot_world();
   const state = {
     account: { discordId: '248163264128256512', username: 'Ann', avatarUrl: null, riotId: null, status: 'approved', isAdmin: false },
     hold_start: false, // the start page does not answer (a user still on Discord's page)
@@ -21,6 +25,7 @@ export async function start_fake_service() {
     share_links: [], // the signed-in user's settings share links {id, url, expiresAt}
     tierlists: {}, // role -> the tier-list answer of /tierlist
     patch_changes: null, // the answer of /patch-changes
+    unpublished: [], // match ids Riot does not publish yet (404)
     requests: [],
   };
   const codes = new Map(); // code -> challenge
@@ -39,7 +44,7 @@ export async function start_fake_service() {
     request.on('end', () => {
       const url = new URL(request.url ?? '/', 'http://127.0.0.1');
       const body = Buffer.concat(chunks).toString('utf8');
-      state.requests.push({ method: request.method, path: url.pathname, body });
+      state.requests.push({ method: request.method, path: url.pathname, query: url.search, body });
       const route = `${request.method} ${url.pathname}`;
 
       if (route === 'GET /auth/discord/start') {
@@ -79,14 +84,34 @@ export async function start_fake_service() {
         if (state.riot_rejects || !authorised(request)) return json(response, 401, { error: 'unauthorized' });
         const lookup = url.pathname.match(/\/riot\/account\/v1\/accounts\/by-riot-id\/([^/]+)\/([^/]+)$/);
         if (lookup) {
-          const riot_id = `${decodeURIComponent(lookup[1])}#${decodeURIComponent(lookup[2])}`.toLowerCase();
-          if (state.unknown_riot_ids.includes(riot_id)) return json(response, 404, { status: { status_code: 404 } });
+          const riot_id = `${decodeURIComponent(lookup[1])}#${decodeURIComponent(lookup[2])}`;
+          if (state.unknown_riot_ids.includes(riot_id.toLowerCase())) return json(response, 404, { status: { status_code: 404 } });
+          // A roster player answers with Riot's own spelling; anyone else
+          // with the one puuid of players outside the fixtures.
+          const known = player_named(riot_id);
+          if (known) return json(response, 200, { puuid: known.puuid, gameName: known.gameName, tagLine: known.tagLine });
           return json(response, 200, {
             puuid: 'e2e-puuid',
             gameName: decodeURIComponent(lookup[1]),
             tagLine: decodeURIComponent(lookup[2]),
           });
         }
+        const riot_path = url.pathname.replace(/^\/riot\/[a-z0-9]+/, '');
+        const answer = answer_riot(world, riot_path, url.searchParams, state.unpublished);
+        if (answer) return json(response, answer[0], answer[1]);
+      }
+      if (route === 'GET /search') {
+        if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
+        return json(response, 200, name_search(url.searchParams.get('q') ?? ''));
+      }
+      if (route === 'GET /api/versions.json') return json(response, 200, [DATA_VERSION]);
+      const data = url.pathname.match(/^\/cdn\/([0-9.]+)\/data\/en_US\/(?:(champion|item|summoner|runesReforged)|champion\/([A-Za-z0-9]+))\.json$/);
+      if (request.method === 'GET' && data?.[1] === DATA_VERSION) {
+        return json(response, 200, data[2] ? data_file(`${data[2]}.json`) : champion_document(data[3]));
+      }
+      if (request.method === 'GET' && /^\/(cdn|latest)\/.+\.png$/.test(url.pathname)) {
+        response.writeHead(200, { 'Content-Type': 'image/png' });
+        return response.end(plain_png(url.pathname));
       }
       if (route === 'GET /tierlist' && state.tierlists[url.searchParams.get('role')]) {
         return json(response, 200, state.tierlists[url.searchParams.get('role')]);
@@ -111,6 +136,7 @@ export async function start_fake_service() {
   return {
     url: `http://127.0.0.1:${port}`,
     state,
+    world,
     release_held() {
       for (const answer of held.splice(0)) answer();
     },

@@ -13,6 +13,7 @@ import { PAGE_ORIGIN, open_browser } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, harness_command, start_harness } from './harness.mjs';
 import { needs } from './not_built.mjs';
+import { PLAYERS, match_document } from './riot_world.mjs';
 
 const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), '../../build/e2e-screenshots');
 
@@ -26,7 +27,8 @@ before(async () => {
   await mkdir(SHOTS, { recursive: true });
   data_dir = await mkdtemp(join(tmpdir(), 'tarnwick-e2e-'));
   service = await start_fake_service();
-  service.state.account = { ...service.state.account, riotId: 'Ann#EUW' };
+  // The signed-in player is one of the fixture games' players.
+  service.state.account = { ...service.state.account, riotId: 'Quill Harrow#EUW' };
   const config = await fake_peer_config(data_dir, service.url);
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
   browser = await open_browser(harness);
@@ -44,6 +46,7 @@ after(async () => {
 });
 
 const button = (name) => page.getByRole('button', { name, exact: true });
+const riot_requests = (fragment) => service.state.requests.filter((r) => r.path.startsWith('/riot/') && r.path.includes(fragment));
 const shot = (name) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
 
 test('Settings: an unknown Riot ID, share links listed and deleted, a link opened without a League client', { timeout: 60_000 }, async () => {
@@ -95,14 +98,28 @@ test(
   async () => {
     await button('Profile').click();
     const search = page.getByRole('combobox', { name: 'Search a player' });
-    await search.fill('Bo');
-    await page.getByRole('option').first().click();
-    await page.getByRole('heading', { name: /#/ }).waitFor();
-    await page.getByText(/Showing \d+ games/).waitFor();
+    // A player who dies in the fixture timeline, so damage taken has fights.
+    const player = PLAYERS.find((p) => p.gameName === 'Tamsin Reed');
+    await search.fill('Ta');
+    await page.getByRole('option', { name: new RegExp(`^Tamsin Reed#${player.tagLine}`) }).click();
+    await page.getByRole('heading', { name: `Tamsin Reed#${player.tagLine}` }).waitFor();
+    await page.getByText('Showing 20 games').waitFor();
+    await page.getByText('Total mastery score 412').waitFor();
     await shot('profile');
+
     await button('Load 20 more').click();
+    await page.getByText('Showing 26 games').waitFor();
+    await page.getByText('End of available history').waitFor();
+    const id_pages = () => riot_requests(`/by-puuid/${player.puuid}/ids`).map((r) => r.query);
+    assert.deepEqual(id_pages(), ['?start=0&count=20', '?start=20&count=20']);
+
     await button('Solo/Duo').click();
     await page.getByText(/Showing \d+ games/).waitFor();
+    const shown = Number((await page.getByText(/Showing \d+ games/).textContent()).match(/\d+/)[0]);
+    const solo = [...service.world.matches.values()].filter((m) => m.info.queueId === 420).length;
+    assert.equal(shown, solo);
+    assert.equal(id_pages().at(-1), '?start=0&count=20&queue=420');
+
     await page.locator('.match-row').first().click();
     await page.locator('.row-scoreboard').waitFor();
     await button('View VEXA').first().click();
@@ -110,7 +127,9 @@ test(
     await shot('game');
     await page.getByRole('tab', { name: 'Damage taken' }).click();
     await page.getByRole('heading', { name: 'Damage taken' }).waitFor();
+    await page.getByText('from Aatrox').waitFor(); // the fight of the fixture timeline
     await shot('damage');
+    assert.equal(riot_requests('/timeline').length, 1);
   },
 );
 
@@ -118,13 +137,50 @@ test(
   'Game: an unpublished game shows the unavailable panel until Refresh finds it; a remake asks no damage',
   { timeout: 60_000, ...needs('get_game', 'get_game_damage') },
   async () => {
-    service.state.unpublished = ['EUW1_9000000009'];
-    await page.evaluate(() => window.__TARNWICK__?.emit?.('lcu-status', { connected: true, phase: 'None', champSelect: null, gameMode: '', queueId: 0, swiftplay: null, endedGameId: 0 }));
+    // The game just played is a remake that Riot has not published yet.
+    const match_id = `${service.world.platform}_9000000009`;
+    service.world.matches.set(match_id, match_document(match_id, 'remake', Date.now() - 10 * 60_000));
+    service.state.unpublished = [match_id];
+    const asked = () => riot_requests(`/matches/${match_id}`).length;
+
+    // The page's clock drives the retries; the long waits it sets are noted
+    // as they are set, so each is stepped only once it exists.
+    await page.clock.install();
+    await page.evaluate(() => {
+      const fake_set_timeout = window.setTimeout;
+      window.__long_waits = [];
+      window.setTimeout = (run, ms, ...rest) => {
+        if (ms >= 10_000) window.__long_waits.push(ms);
+        return fake_set_timeout(run, ms, ...rest);
+      };
+    });
+    await page.evaluate(() =>
+      window.__TARNWICK__?.emit?.('lcu-status', {
+        connected: true,
+        phase: 'None',
+        champSelect: null,
+        gameMode: '',
+        queueId: 0,
+        swiftplay: null,
+        endedGameId: 9000000009,
+      }),
+    );
+    await page.getByText('Waiting for Riot to publish this match. Checking again shortly.').waitFor();
+    for (let retry = 1; retry <= 4; retry++) {
+      await page.waitForFunction((count) => window.__long_waits.length >= count, retry);
+      const waits = await page.evaluate(() => window.__long_waits);
+      await page.clock.fastForward(waits[retry - 1]);
+    }
     await page.getByText("Match data isn't available yet.").waitFor();
+    // The first try, then 20, 40, 60 and 120 s after it.
+    assert.deepEqual(await page.evaluate(() => window.__long_waits), [20_000, 20_000, 20_000, 60_000]);
+    assert.equal(asked(), 5);
+    await shot('game-unpublished');
+
     service.state.unpublished = [];
     await button('Refresh').click();
     await page.getByText('Remake').first().waitFor();
-    assert.equal(service.state.requests.filter((r) => r.path.includes('/timeline')).length, 0);
-    await shot('game-unpublished');
+    assert.equal(riot_requests(`/matches/${match_id}/timeline`).length, 0);
+    await shot('game-remake');
   },
 );
