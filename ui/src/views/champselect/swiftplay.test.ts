@@ -119,17 +119,18 @@ describe('applying the lobby', () => {
     expect(result.messages.has(2)).toBe(false);
   });
 
-  it.each([
+  const none: SwiftplayResult = { assigned: [], spells: [], pages: [], problems: [] };
+  it.each<[string, SwiftplayResult | string, string | undefined, string | null, object | null]>([
     ['a full inventory is the view error', 'NO_FREE_PAGE', undefined, NO_FREE_PAGE_TEXT, null],
     [
       'an item-set failure stands beside what applied',
-      { assigned: [0], spells: [], pages: [], problems: [] },
+      { ...none, assigned: [0] },
       'NOT_FOUND',
       null,
       { text: 'Applied: runes. Item set: Not found.', error: true },
     ],
-    ['nothing applied says nothing', { assigned: [], spells: [], pages: [], problems: [] }, undefined, null, null],
-  ] as const)('%s', async (_, answer, itemFailure, error, message) => {
+    ['nothing applied says nothing', none, undefined, null, null],
+  ])('%s', async (_, answer, itemFailure, error, message) => {
     const result = await apply_swiftplay(commands(answer, itemFailure).api, [{ slot: slot(0, [12, 14]), choice, prefs: on }]);
     expect(result.error).toBe(error);
     expect(result.messages.get(0) ?? null).toEqual(message);
