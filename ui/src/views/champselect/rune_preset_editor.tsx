@@ -1,8 +1,9 @@
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useMemo, useRef, useState } from 'react';
 
 import { api } from '../../api/commands';
 import { error_message } from '../../api/error_message';
 import type { Build, Preset, PresetItems, StaticData } from '../../api/types';
+import { modal_close_handlers, useModalDialog } from '../../shared/components/confirm_dialog';
 import { Icon } from '../../shared/components/icon';
 import { image_url } from '../../shared/image_url';
 import { STAT_SHARD_NAMES } from '../../shared/tables';
@@ -57,8 +58,8 @@ function RuneButton({ sd, id, size, chosen, onPick }: { sd: StaticData; id: numb
 // A modal editor of one rune page with an optional item build, saved as a
 // preset: a preset in place, any other setup as a new one.
 export function RunePresetEditor({ sd, championId, lane, build, option, onSaved, onClose }: RunePresetEditorProps) {
-  const dialog = useRef<HTMLDialogElement>(null);
   const name_input = useRef<HTMLInputElement>(null);
+  const dialog = useModalDialog(name_input);
   const [name, setName] = useState(() => initial_name(sd, championId, lane, option));
   const [page, setPage] = useState<EditorPage>(() => editor_page(option.page));
   const first_items = initial_items(build, option);
@@ -67,18 +68,6 @@ export function RunePresetEditor({ sd, championId, lane, build, option, onSaved,
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const shop = useMemo(() => searchable_items(sd), [sd]);
-
-  useEffect(() => {
-    const before = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const element = dialog.current;
-    if (element && typeof element.showModal === 'function' && !element.open) element.showModal();
-    else element?.setAttribute('open', '');
-    name_input.current?.focus();
-    return () => {
-      if (element?.open && typeof element.close === 'function') element.close();
-      before?.focus();
-    };
-  }, []);
 
   const problem = check_page(sd, page, name);
   const primary_rows = find_tree(sd, page.primary)?.rows.slice(0, 4) ?? [];
@@ -119,16 +108,7 @@ export function RunePresetEditor({ sd, championId, lane, build, option, onSaved,
       ref={dialog}
       className="modal-dialog preset-editor"
       aria-labelledby="preset-editor-title"
-      onCancel={(event) => {
-        event.preventDefault();
-        close();
-      }}
-      onKeyDown={(event) => {
-        if (event.key === 'Escape') {
-          event.preventDefault();
-          close();
-        }
-      }}
+      {...modal_close_handlers(close)}
     >
       <h3 id="preset-editor-title">Rune preset</h3>
       <label className="preset-name">

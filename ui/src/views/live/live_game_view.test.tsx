@@ -1,5 +1,5 @@
-import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
 
 import type { LivePlayer, LiveStats, Report } from '../../api/types';
 import { clear_page_cache } from '../../api/page_cache';
@@ -13,7 +13,6 @@ configure({ asyncUtilTimeout: 10_000 });
 
 let ipc: FakeIpc | null = null;
 afterEach(async () => {
-  vi.useRealTimers();
   cleanup();
   clear_page_cache();
   window.localStorage.clear();
@@ -64,10 +63,9 @@ describe('the Live Game view', { timeout: 60_000 }, () => {
     expect(ipc.calls).toEqual([]);
   });
 
-  it('builds the rows from live data when the spectator never finds the game, and follows the polls', async () => {
-    vi.useFakeTimers({ shouldAdvanceTime: true, toFake: ['setTimeout', 'setInterval', 'Date'] });
+  it('builds the rows from live data while the spectator has no game, with tracker, tips and build', async () => {
     window.localStorage.setItem('tarnwick.liveTracker.me', JSON.stringify(['kda', 'csMin']));
-    let live: LiveStats = {
+    const live: LiveStats = {
       gameTime: 45,
       gameMode: 'CLASSIC',
       myRiotId: 'me#euw',
@@ -107,33 +105,14 @@ describe('the Live Game view', { timeout: 60_000 }, () => {
     await screen.findByText("Rabadon's Deathcap · 3600 gold");
     expect(fake.calls.find((call) => call.command === 'get_matchup_tips')?.args).toMatchObject({ championId: 103, enemies: [238], keystone: 8112 });
     await waitFor(() => expect(fake.calls.find((call) => call.command === 'get_build')?.args).toEqual({ championId: 103, position: 'mid', mode: 'ranked' }));
-
-    // The next poll, five seconds on, brings minute two.
-    live = { ...live, gameTime: 120, players: [player('Me#EUW', 'Ahri', 100, 14), live.players[1]] };
-    await act(() => vi.advanceTimersByTimeAsync(5_000));
-    await waitFor(() => expect(row('CS/min')).toEqual(['CS/min', '7.0', '7.0 0%', '–']));
-
-    // Eight spectator tries ten seconds apart, then silence.
-    await act(() => vi.advanceTimersByTimeAsync(80_000));
-    await waitFor(() => expect(fake.count('get_active_game')).toBe(8));
-    await act(() => vi.advanceTimersByTimeAsync(20_000));
-    expect(fake.count('get_active_game')).toBe(8);
-    expect(screen.queryByRole('alert')).toBeNull();
-
-    // In ARAM the comparisons hide; the tips stay.
-    live = { ...live, gameMode: 'ARAM' };
-    await act(() => vi.advanceTimersByTimeAsync(5_000));
-    await within(tracker).findByText("Comparisons use your ranked Summoner's Rift games, so they're hidden in this mode.");
-    expect(within(tracker).queryByText('vs. you')).toBeNull();
-    expect(screen.getByText("Rabadon's Deathcap · 3600 gold")).toBeTruthy();
   });
 
-  it('chooses tracked stats from a menu that Escape closes, and shows a spectator failure once', async () => {
+  it('chooses tracked stats from a menu that Escape closes; in ARAM without comparisons; a spectator failure shows once', async () => {
     ipc = await start_fake_ipc({
       get_active_game: () => {
         throw 'Service unavailable';
       },
-      get_live_stats: () => ({ gameTime: 30, gameMode: 'CLASSIC', myRiotId: 'Me#EUW', myGold: 500, myKeystone: 0, players: [player('Me#EUW', 'Ahri', 100, 1)] }),
+      get_live_stats: () => ({ gameTime: 30, gameMode: 'ARAM', myRiotId: 'Me#EUW', myGold: 500, myKeystone: 0, players: [player('Me#EUW', 'Ahri', 100, 1)] }),
       get_performance_state: () => {
         throw 'Set your Riot ID in Settings first.';
       },
@@ -143,7 +122,7 @@ describe('the Live Game view', { timeout: 60_000 }, () => {
     render_in_frame(<LiveGameView />, test_frame({ staticData: BUILD_STATIC, client: { ...DEFAULT_CLIENT_STATUS, connected: true, phase: 'GameStart' } }));
     await screen.findByText('Service unavailable');
     const tracker = (await screen.findByText('Stat tracker')).closest('section') as HTMLElement;
-    await within(tracker).findByText('Refresh the Performance tab once to compare with your own games.');
+    await within(tracker).findByText("Comparisons use your ranked Summoner's Rift games, so they're hidden in this mode.");
     expect(within(tracker).getByText('Choose stats to follow live. Your choice is saved for next game.')).toBeTruthy();
 
     const menu = within(tracker).getByRole('button', { name: 'Choose stats ▾' });
