@@ -234,3 +234,104 @@ test('Champions: search, a champion build, import', { timeout: 60_000 }, async (
   );
   await shot('champions');
 });
+
+// A Swiftplay lobby with Ahri (Flash on the second key) and Zed picked.
+const swift_slot = (championId, position, spell1, spell2) => ({
+  championId,
+  positionPreference: position,
+  perks: '',
+  skinId: 0,
+  spell1,
+  spell2,
+});
+const SWIFT_SLOTS = [swift_slot(103, 'MIDDLE', 14, 4), swift_slot(238, 'TOP', 4, 12)];
+const swift_lobby = () => ({ gameConfig: { gameMode: 'SWIFTPLAY', queueId: 480 }, localMember: { playerSlots: SWIFT_SLOTS } });
+
+test('Swiftplay: a preset saved, Apply both writes both slots at once, Flash kept on its key; nothing applies in the queue', { timeout: 90_000 }, async () => {
+  await peers.control('POST', '/lcu/slots', { slots: SWIFT_SLOTS });
+  await peers.control('POST', '/lcu/route', { method: 'GET', path: '/lol-lobby/v2/lobby', body: swift_lobby() });
+  await peers.control('POST', '/lcu/phase', { phase: 'Lobby' });
+  await peers.control('POST', '/lcu/event', { topic: 'OnJsonApiEvent_lol-lobby_v2_lobby', type: 'Update', uri: '/lol-lobby/v2/lobby', data: swift_lobby() });
+  await button('Champ Select').click();
+  await page.getByRole('heading', { name: 'Swiftplay' }).waitFor();
+  const ahri = page.getByRole('region', { name: 'Ahri card' });
+  await ahri.getByRole('radiogroup', { name: 'Rune setup' }).waitFor();
+
+  await ahri.getByRole('button', { name: 'Edit' }).first().click();
+  const editor = page.getByRole('dialog', { name: 'Rune preset' });
+  await editor.getByText('Valid rune page.').waitFor();
+  await editor.getByRole('textbox', { name: 'Preset name' }).fill('E2E burst');
+  await editor.getByRole('button', { name: 'Save as preset' }).click();
+  await ahri.getByRole('radio', { name: /E2E burst/ }).waitFor();
+  assert.equal(await ahri.getByRole('radio', { name: /E2E burst/ }).isChecked(), true);
+
+  await peers.control('POST', '/lcu/clear-requests');
+  await button('Apply both').click();
+  await ahri.getByText(/^Applied: runes, spells, item set\./).waitFor();
+  await shot('swiftplay');
+  const applies = page_calls.filter((call) => call.command === 'import_swiftplay');
+  assert.equal(applies.length, 1);
+  assert.deepEqual(applies[0].args.writes.map((write) => [write.index, write.page.perkIds[0], write.spells]), [
+    [0, 8112, [14, 4]],
+    [1, 8112, [4, 14]],
+  ]);
+  const [put] = await requests('PUT', '/lol-lobby/v1/lobby/members/localMember/player-slots');
+  assert.deepEqual(JSON.parse(put.body).map((slot) => [slot.spell1, slot.spell2]), [
+    [14, 4],
+    [4, 14],
+  ]);
+
+  await peers.control('POST', '/lcu/phase', { phase: 'Matchmaking' });
+  await page.getByText('Apply works in the lobby, before you queue.').waitFor();
+  for (const apply of await page.getByRole('button', { name: /^Apply/ }).all()) assert.equal(await apply.isDisabled(), true);
+  await peers.control('POST', '/lcu/event', { topic: 'OnJsonApiEvent_lol-lobby_v2_lobby', type: 'Delete', uri: '/lol-lobby/v2/lobby', data: null });
+  await page.getByRole('heading', { name: 'Swiftplay' }).waitFor({ state: 'detached' });
+});
+
+const live_player = (riotId, champion, team, kills, cs) => ({
+  riotId,
+  rawChampionName: `game_character_displayname_${champion}`,
+  team,
+  level: 9,
+  scores: { kills, deaths: 2, assists: 4, creepScore: cs, wardScore: 8 },
+  items: [{ itemID: 6655, slot: 0 }],
+  position: team === 'ORDER' ? 'MIDDLE' : '',
+});
+const all_game_data = (gameTime, cs) => ({
+  activePlayer: { riotId: 'Ann#EUW', currentGold: 900, fullRunes: { keystone: { id: 8112 } } },
+  allPlayers: [live_player('Ann#EUW', 'Ahri', 'ORDER', 3, cs), live_player('Zed#KR1', 'Zed', 'CHAOS', 1, 40)],
+  gameData: { gameTime, gameMode: 'CLASSIC' },
+});
+
+// Last: the page's clock is faked from here on.
+test('Live Game: the spectator never finds the game; rows, tracker and tips follow the live data', { timeout: 90_000 }, async () => {
+  await page.clock.install();
+  await page.evaluate(() => window.localStorage.setItem('tarnwick.liveTracker.e2e-puuid', '["csMin","kda"]'));
+  await peers.control('POST', '/opgg/tool', { name: 'lol_get_champion_analysis', text: AHRI_BUILD });
+  await peers.control('POST', '/live', { body: all_game_data(300, 30) });
+  await peers.control('POST', '/lcu/phase', { phase: 'InProgress' });
+  const mine = page.locator('table.live-team', { hasText: 'Your team' });
+  await mine.getByText('Ann#EUW').waitFor();
+  await page.locator('table.live-team', { hasText: 'Enemy team' }).getByRole('button', { name: 'Zed#KR1' }).waitFor();
+  const tracker = page.locator('section.stat-tracker');
+  const cs_row = tracker.locator('tr', { hasText: 'CS/min' });
+  await cs_row.getByText('6.0').waitFor();
+  await page.getByText('Matchup tips').waitFor();
+
+  await peers.control('POST', '/live', { body: all_game_data(600, 90) });
+  await page.clock.runFor(5_000);
+  await cs_row.getByText('9.0').waitFor();
+  await page.getByText('10:00').waitFor();
+
+  const active_calls = () => page_calls.filter((call) => call.command === 'get_active_game').length;
+  for (let tries = 0; active_calls() < 8; tries++) {
+    assert.ok(tries < 200, `only ${active_calls()} spectator tries`);
+    await page.clock.runFor(1_000);
+  }
+  await page.clock.runFor(30_000);
+  assert.equal(active_calls(), 8);
+  assert.equal(await page.getByRole('alert').count(), 0);
+  await page.getByRole('heading', { name: 'Your build' }).waitFor();
+  await shot('live-game');
+  await peers.control('POST', '/lcu/phase', { phase: 'EndOfGame' });
+});

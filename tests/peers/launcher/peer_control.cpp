@@ -176,6 +176,11 @@ void PeerControl::install_routes() {
     peers_.imports.set_item_sets(summoner->as_int64(), json_of(body, "document"));
     return ok();
   });
+  // {slots}: the lobby's player slots, as the client lists them.
+  route("POST", "/lcu/slots", [this](const RecordedRequest& request) {
+    peers_.imports.set_slots(json_of(body_object(request), "slots"));
+    return ok();
+  });
   route("GET", "/lcu/requests", [this](const RecordedRequest&) {
     return ok(recorded(peers_.client.rest_requests()));
   });

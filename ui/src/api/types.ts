@@ -244,11 +244,53 @@ export interface PerfPlayer {
   label: string;
 }
 
+// A player's performance report as stored; the fields the page reads.
+export interface CardStats {
+  games: number;
+  wins: number;
+  winRate: number;
+  kda: number;
+  dmgMin: number;
+  visionMin: number;
+  csMin: number;
+  goldMin: number;
+  kp: number;
+  killsPerGame: number;
+}
+
+export interface CardBench {
+  tier: string;
+  winRate: number;
+  kda: number;
+  games: number;
+}
+
+export interface ReportCard {
+  championId: number;
+  role: string; // "TOP", "JUNGLE", "MIDDLE", "BOTTOM", "UTILITY"
+  stats: CardStats;
+  bench: CardBench | null;
+  trend: JsonObject | null;
+  vexa: JsonObject | null;
+  vexaGames: number;
+}
+
+export interface Report {
+  updatedAt: number;
+  tier: string;
+  patch: string;
+  rankedGamesScanned: number;
+  cards: ReportCard[];
+  notes: string[];
+  vexa: JsonObject | null;
+  vexaGames: number;
+}
+
 export interface PerformanceState {
   running: boolean;
   done: number;
   total: number;
-  report: JsonObject | null;
+  report: Report | null;
   error: string | null;
   puuid: string;
   label: string;

@@ -3,7 +3,7 @@
 import { cleanup, render } from '@testing-library/react';
 import { bench, describe } from 'vitest';
 
-import type { DamageRow, DamageSide, TeamMember, TierListAnswer } from '../api/types';
+import type { DamageRow, DamageSide, LivePlayer, LiveStats, Report, TeamMember, TierListAnswer } from '../api/types';
 import { FrameContext } from '../frame/frame_context';
 import { BUILD_STATIC } from '../test/build_fixture';
 import { TEST_STATIC, test_frame } from '../test/frame_fixture';
@@ -12,6 +12,10 @@ import { match } from '../test/match_fixture';
 import { side_groups, share_segments } from './game/damage';
 import { MatchRow } from './profile/match_row';
 import { FIRST_SORT, sort_rows, tier_rows } from './tierlist/tier_rows';
+import { tips_key } from '../shared/build/matchup_tips';
+import { live_rows, my_row, team_kills, team_order, tips_inputs } from './live/live_game';
+import { LiveTeam } from './live/live_teams';
+import { baseline, live_values } from './live/tracker';
 
 const games = Array.from({ length: 100 }, (_, i) => match(`EUW1_${i}`, 1_700_000_000_000 - i * 3_600_000, { win: i % 2 === 0 }));
 const player = { puuid: 'me', platform: 'euw1', label: 'Me#EUW' };
@@ -96,6 +100,68 @@ describe('game-time views', () => {
           bans={[266, 62, 1, 2, 3, 4]}
           platform="euw1"
         />
+      </FrameContext.Provider>,
+    );
+    cleanup();
+  });
+});
+
+// One live-stats answer of a ten-player game turned into the rows, the
+// tracker's values and baseline, the tips question and both team tables.
+const live_player = (n: number): LivePlayer => ({
+  riotId: `Player ${n}`,
+  championKey: ['Ahri', 'Zed', 'Garen', 'Lux', 'Kaisa'][n % 5],
+  teamId: n < 5 ? 100 : 200,
+  level: 11,
+  kills: n,
+  deaths: 3,
+  assists: 2 * n,
+  cs: 120 + n,
+  wardScore: 14,
+  items: [6655, 3089, 3020, 0, 0, 1052, 3340],
+  position: ['TOP', 'JUNGLE', 'MIDDLE', 'BOTTOM', 'UTILITY'][n % 5],
+});
+const live_stats: LiveStats = {
+  gameTime: 1234.5,
+  gameMode: 'CLASSIC',
+  myRiotId: 'player 2',
+  myGold: 1800,
+  myKeystone: 8112,
+  players: Array.from({ length: 10 }, (_, n) => live_player(n)),
+};
+const live_report: Report = {
+  updatedAt: 0,
+  tier: 'GOLD',
+  patch: '15.1',
+  rankedGamesScanned: 100,
+  cards: Array.from({ length: 20 }, (_, n) => ({
+    championId: [103, 238, 86, 99, 145][n % 5],
+    role: ['TOP', 'JUNGLE', 'MIDDLE', 'BOTTOM', 'UTILITY'][n % 5],
+    stats: { games: 5 + n, wins: 3, winRate: 0.5, kda: 3, dmgMin: 500, visionMin: 1, csMin: 7, goldMin: 400, kp: 0.5, killsPerGame: 5 },
+    bench: null,
+    trend: null,
+    vexa: null,
+    vexaGames: 0,
+  })),
+  notes: [],
+  vexa: null,
+  vexaGames: 0,
+};
+
+describe('live game', () => {
+  bench('one live-stats update of a 10-player game with tracker and tips', () => {
+    const rows = live_rows(BUILD_STATIC, null, live_stats);
+    const me = my_row(rows, '', live_stats);
+    if (!me?.live) throw new Error('the player is not found');
+    const [mine, theirs] = team_order(me);
+    live_values(me.live, live_stats.gameTime, team_kills(rows, me.teamId));
+    baseline(live_report, me.championId, 'Ahri', me.live.position);
+    tips_key(tips_inputs(rows, me, live_stats, undefined));
+    render(
+      <FrameContext.Provider value={test_frame({ staticData: BUILD_STATIC })}>
+        {[mine, theirs].map((teamId) => (
+          <LiveTeam key={teamId} sd={BUILD_STATIC} rows={rows.filter((row) => row.teamId === teamId)} mine={teamId === mine} me={me} platform="euw1" fast onOpen={() => {}} />
+        ))}
       </FrameContext.Provider>,
     );
     cleanup();

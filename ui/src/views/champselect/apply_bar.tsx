@@ -38,34 +38,61 @@ export function ApplyBar({ sd, build, noRunes, context }: ApplyBarProps) {
   };
 
   return (
+    <ApplyControls
+      sd={sd}
+      spells={build.spells.slice(0, 2)}
+      prefs={prefs}
+      onPrefs={change}
+      hasItems={has_items}
+      disabledTitle={missing_runes ? 'op.gg has no rune page for this pick' : null}
+      title={`Applies ${apply_parts(build, sd, prefs, noRunes).join(', ')} to this champion`}
+      running={running}
+      onApply={apply}
+      message={message}
+    />
+  );
+}
+
+interface ApplyControlsProps {
+  sd: StaticData;
+  spells: readonly number[];
+  prefs: ApplyPrefs;
+  onPrefs: (prefs: ApplyPrefs) => void;
+  hasItems: boolean;
+  // Why the button is disabled; null when it can be used.
+  disabledTitle: string | null;
+  title: string;
+  running: boolean;
+  onApply: () => void;
+  message: ApplyMessage | null;
+}
+
+// The apply button with the spells it writes, the two preferences and the
+// last result.
+export function ApplyControls({ sd, spells, prefs, onPrefs, hasItems, disabledTitle, title, running, onApply, message }: ApplyControlsProps) {
+  return (
     <div className="apply-bar">
       <div className="apply-row">
-        <button
-          type="button"
-          className="accent-button"
-          disabled={running || missing_runes}
-          title={missing_runes ? 'op.gg has no rune page for this pick' : `Applies ${apply_parts(build, sd, prefs, noRunes).join(', ')} to this champion`}
-          onClick={apply}
-        >
+        <button type="button" className="accent-button" disabled={running || disabledTitle !== null} title={disabledTitle ?? title} onClick={onApply}>
           {running ? 'Applying…' : 'Apply to lobby'}
         </button>
         <span className={prefs.spells ? 'apply-spells' : 'apply-spells dimmed'}>
-          {build.spells.slice(0, 2).map((id, index) => (
+          {spells.map((id, index) => (
             <Icon key={index} src={image_url.spell(sd, id)} size={24} title={sd.spells[String(id)]?.name} />
           ))}
         </span>
       </div>
       <div className="apply-row">
         <label>
-          <input type="checkbox" checked={prefs.spells} onChange={(event) => change({ ...prefs, spells: event.target.checked })} />{' '}
+          <input type="checkbox" checked={prefs.spells} onChange={(event) => onPrefs({ ...prefs, spells: event.target.checked })} />{' '}
           Summoner spells
         </label>
-        <label title={has_items ? undefined : 'No item set matches this rune page'}>
+        <label title={hasItems ? undefined : 'No item set matches this rune page'}>
           <input
             type="checkbox"
-            checked={has_items && prefs.items}
-            disabled={!has_items}
-            onChange={(event) => change({ ...prefs, items: event.target.checked })}
+            checked={hasItems && prefs.items}
+            disabled={!hasItems}
+            onChange={(event) => onPrefs({ ...prefs, items: event.target.checked })}
           />{' '}
           Item set
         </label>

@@ -8,6 +8,7 @@ import { image_url } from '../../shared/image_url';
 import { opgg_mode, position_label, position_lane } from '../../shared/tables';
 import { BuildSection } from './build_section';
 import { build_report, lane_opponent, no_runes_mode, pick_state, tips_enemies } from './champ_select';
+import { SwiftplayView } from './swiftplay_view';
 import { Teams } from './teams';
 
 function Notice({ text }: { text: string }) {
@@ -31,9 +32,9 @@ export default function ChampSelectView() {
   }
   const select = client.champSelect;
   if (!select) {
-    if ((client.swiftplay?.slots ?? []).some((slot) => slot.championId > 0)) {
-      // The Swiftplay lobby has a view of its own, still to come.
-      return <div className="view" data-view="swiftplay" />;
+    const slots = client.swiftplay?.slots ?? [];
+    if (slots.some((slot) => slot.championId > 0)) {
+      return <SwiftplayView sd={sd} slots={slots} phase={client.phase} onReport={frame.reportBuild} />;
     }
     return (
       <Notice text="Not in champ select. This screen opens by itself when champ select starts, or in a Swiftplay lobby once you pick your champions." />

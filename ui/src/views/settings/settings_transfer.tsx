@@ -4,7 +4,7 @@ import { api } from '../../api/commands';
 import { error_message } from '../../api/error_message';
 import type { SettingsPreview, ShareLink } from '../../api/types';
 import { copy_text } from './clipboard';
-import { ConfirmDialog } from './confirm_dialog';
+import { ConfirmDialog } from '../../shared/components/confirm_dialog';
 import { SHARE_WEB_HOST } from './constants';
 import { PreviewPanel } from './preview_panel';
 import { apply_message, initially_chosen, local_date, local_date_time } from './transfer_texts';
