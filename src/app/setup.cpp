@@ -1,5 +1,6 @@
 #include "app/setup.hpp"
 
+#include <chrono>
 #include <system_error>
 
 #include <boost/asio/strand.hpp>
@@ -7,6 +8,7 @@
 #include "app/app_state.hpp"
 #include "app/commands/settings_commands.hpp"
 #include "app/update.hpp"
+#include "fs/files.hpp"
 #include "game_settings/settings_backup.hpp"
 #include "lcu/install_dir.hpp"
 #include "lcu/supervisor.hpp"
@@ -66,6 +68,20 @@ void start_league_client_supervisor(const AppHandle& app, std::shared_ptr<LcuLin
   };
   spawn_lcu_supervisor({lcu_notifier(app), &app.runtime(), std::move(link), std::move(find_install_dir),
                         std::move(wake), std::move(identity_callback), LcuTiming{}});
+}
+
+// A process killed mid-write leaves its temporary beside the file it was
+// replacing. Set-up runs after the single-instance guard, so a temporary
+// older than a minute belongs to no running writer. The walk runs on the
+// blocking pool: the cache folders may hold thousands of files.
+Task<void> sweep_stale_temp_files(Runtime* runtime, DataFolders folders) {
+  auto sweep = [folders] {
+    const auto cutoff = stdfs::file_time_type::clock::now() - std::chrono::minutes(1);
+    // An empty data folder is the working folder (as create_folder takes it).
+    const stdfs::path data = folders.data.empty() ? stdfs::path(".") : folders.data;
+    return fs::remove_stale_temp_files(data, false, cutoff) + fs::remove_stale_temp_files(folders.cache, true, cutoff);
+  };
+  (void)co_await runtime->run_blocking(std::move(sweep));
 }
 
 }  // namespace
@@ -138,6 +154,7 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
   if (!app.shell().register_state(state)) return app.shell().state();
   start_league_client_supervisor(app, state->lcu);
   spawn_update_check(app);
+  app.runtime().spawn(sweep_stale_temp_files(&app.runtime(), folders));
   return state;
 }
 

@@ -32,10 +32,13 @@ Result<void> write_all(int fd, std::string_view bytes) {
   return {};
 }
 
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr std::size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
+
 }  // namespace
 
 Result<StagedFile> stage_file(const stdfs::path& target, std::string_view bytes) {
-  std::string pattern = target.string() + ".tmp-XXXXXX";
+  std::string pattern = target.string() + std::string(kTempMarker) + std::string(kTempSuffixLength, 'X');
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) return fail(os_error("cannot create " + pattern, errno));
 
@@ -88,6 +91,45 @@ Result<void> write_file_via_temp(const stdfs::path& target, std::string_view byt
   auto staged = stage_file(target, bytes);
   if (!staged) return fail(staged.error());
   return staged->commit();
+}
+
+bool is_staged_temp_name(std::string_view name) {
+  const std::size_t tail = kTempMarker.size() + kTempSuffixLength;
+  // A target name of its own comes first: ".tmp-abcdef" alone is not ours.
+  if (name.size() <= tail) return false;
+  const std::string_view suffix = name.substr(name.size() - tail);
+  if (!suffix.starts_with(kTempMarker)) return false;
+  return std::all_of(suffix.begin() + kTempMarker.size(), suffix.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+}
+
+namespace {
+
+bool remove_if_stale_temp(const stdfs::directory_entry& entry, stdfs::file_time_type cutoff) {
+  std::error_code ec;
+  // symlink_status: a link named like a temporary is not one of ours.
+  if (!stdfs::is_regular_file(entry.symlink_status(ec)) || ec) return false;
+  if (!is_staged_temp_name(entry.path().filename().string())) return false;
+  const auto written = stdfs::last_write_time(entry.path(), ec);
+  if (ec || written >= cutoff) return false;
+  return stdfs::remove(entry.path(), ec) && !ec;
+}
+
+}  // namespace
+
+std::size_t remove_stale_temp_files(const stdfs::path& folder, bool recursive, stdfs::file_time_type cutoff) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  const auto options = stdfs::directory_options::skip_permission_denied;
+  if (recursive) {
+    stdfs::recursive_directory_iterator it(folder, options, ec), end;
+    for (; !ec && it != end; it.increment(ec)) removed += remove_if_stale_temp(*it, cutoff) ? 1 : 0;
+  } else {
+    stdfs::directory_iterator it(folder, options, ec), end;
+    for (; !ec && it != end; it.increment(ec)) removed += remove_if_stale_temp(*it, cutoff) ? 1 : 0;
+  }
+  return removed;
 }
 
 Result<void> write_file(const stdfs::path& target, std::string_view bytes) {

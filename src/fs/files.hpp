@@ -40,6 +40,17 @@ class StagedFile {
 
 Result<StagedFile> stage_file(const stdfs::path& target, std::string_view bytes);
 
+// Whether `name` is one of the temporaries stage_file makes: the target's
+// name, ".tmp-" and six letters or digits.
+bool is_staged_temp_name(std::string_view name);
+
+// Removes the temporaries that a process killed mid-write left behind:
+// regular files in `folder` (and, with `recursive`, its sub-folders, without
+// following links) named as is_staged_temp_name says and last written before
+// `cutoff`. Unreadable entries are skipped. Returns how many went.
+// thread: any but the main thread (it walks folders).
+std::size_t remove_stale_temp_files(const stdfs::path& folder, bool recursive, stdfs::file_time_type cutoff);
+
 // Creates or truncates `target` in place (for files where a torn write costs
 // nothing but a re-download).
 Result<void> write_file(const stdfs::path& target, std::string_view bytes);

@@ -2,13 +2,16 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "fs/files.hpp"
 #include "support/test_app.hpp"
+#include "support/wait.hpp"
 
 using namespace tarnwick;
 using tarnwick::testing::TempDir;
+namespace stdfs = std::filesystem;
 
 TEST(WriteFileViaTemp, ReplacesWholeAndKeepsMode) {
   TempDir dir;
@@ -60,4 +63,68 @@ TEST(CachePaths, StayInsideTheirBase) {
 
   for (auto v : {"14.23.1", "15.1", "1.2.3.4"}) EXPECT_TRUE(fs::is_game_version(v)) << v;
   for (auto v : {"14", "14.", ".1", "14.a.1", "lolpatch_3.7", "1.2.3.4.5", "../14.1"}) EXPECT_FALSE(fs::is_game_version(v)) << v;
+}
+
+namespace {
+
+void touch(const stdfs::path& path, stdfs::file_time_type written) {
+  stdfs::create_directories(path.parent_path());
+  ASSERT_TRUE(fs::write_file(path, "x"));
+  stdfs::last_write_time(path, written);
+}
+
+}  // namespace
+
+TEST(StaleTempFiles, OnlyOurOldTemporariesGo) {
+  TempDir dir;
+  const auto now = stdfs::file_time_type::clock::now();
+  const auto cutoff = now - std::chrono::minutes(1);
+  const auto old = now - std::chrono::minutes(5);
+  struct Case {
+    std::string path;
+    bool old;
+    bool goes_flat;       // swept from the folder itself
+    bool goes_recursive;  // swept with its sub-folders
+  };
+  const Case cases[] = {
+      {"settings.json.tmp-a1B2c3", true, true, true},
+      {"settings.json.tmp-Zz9000", false, false, false},  // a writer may still own it
+      {"settings.json", true, false, false},
+      {".tmp-a1B2c3", true, false, false},            // no target name before it
+      {"notes.tmp-a1B2c3d", true, false, false},      // not mkstemp's six
+      {"notes.tmp-a1_2c3", true, false, false},
+      {"notes.tmp-a1B2c3.bak", true, false, false},
+      {"api/0123.json.tmp-QWERTY", true, false, true},
+      {"ddragon/15.1.1/data.json.tmp-000000", true, false, true},
+  };
+  for (const auto& c : cases) touch(dir.path() / c.path, c.old ? old : now);
+  // Named like ours but not a file we write: a folder and a link.
+  stdfs::create_directory(dir.path() / "d.json.tmp-abcdef");
+  stdfs::last_write_time(dir.path() / "d.json.tmp-abcdef", old);
+  stdfs::create_symlink(dir.path() / "settings.json", dir.path() / "link.json.tmp-abcdef");
+
+  EXPECT_EQ(fs::remove_stale_temp_files(dir.path(), false, cutoff), 1u);
+  for (const auto& c : cases) EXPECT_EQ(stdfs::exists(dir.path() / c.path), !c.goes_flat) << c.path;
+  EXPECT_EQ(fs::remove_stale_temp_files(dir.path(), true, cutoff), 2u);
+  for (const auto& c : cases) EXPECT_EQ(stdfs::exists(dir.path() / c.path), !c.goes_recursive) << c.path;
+  EXPECT_TRUE(stdfs::is_directory(dir.path() / "d.json.tmp-abcdef"));
+  EXPECT_TRUE(stdfs::is_symlink(dir.path() / "link.json.tmp-abcdef"));
+
+  EXPECT_EQ(fs::remove_stale_temp_files(dir.path() / "missing", true, cutoff), 0u);
+}
+
+TEST(StaleTempFiles, SetUpSweepsTheDataAndCacheFolders) {
+  tarnwick::testing::TestApp t({}, /*run_setup=*/false);
+  const auto folders = t.data_folders();
+  const auto now = stdfs::file_time_type::clock::now();
+  const auto old = now - std::chrono::minutes(5);
+  const stdfs::path left[] = {folders.data / "settings.json.tmp-k1LLed",
+                              folders.cache / "matches" / "EUW1_1.json.tmp-k1LLed"};
+  for (const auto& path : left) touch(path, old);
+  const auto fresh = folders.data / "settings.json.tmp-wr1t1n";
+  touch(fresh, now);
+
+  ASSERT_TRUE(setup_app(t.app(), folders));
+  EXPECT_TRUE(tarnwick::testing::wait_until([&] { return !stdfs::exists(left[0]) && !stdfs::exists(left[1]); }));
+  EXPECT_TRUE(stdfs::exists(fresh));
 }
