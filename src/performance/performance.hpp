@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +20,7 @@
 #include "matches/match_data.hpp"
 #include "opgg/mcp_client.hpp"
 #include "report/report_record.hpp"
+#include "runtime/guarded.hpp"
 #include "runtime/runtime.hpp"
 
 namespace tarnwick {
@@ -67,25 +67,22 @@ class Performance {
   std::filesystem::path ranked_ids_dir() const { return ports_.cache_dir / "ranked_ids"; }
 
   // thread: any. A copy of the record, taken under its lock.
-  PerformanceState snapshot() const {
-    std::lock_guard lock(mutex_);
-    return state_;
-  }
+  PerformanceState snapshot() const { return state_.copy(); }
   // thread: any. Runs `change` on the record under its lock (never across a
   // wait) and answers the record after it.
   template <class F>
   PerformanceState update(F&& change) {
-    std::lock_guard lock(mutex_);
-    std::forward<F>(change)(state_);
-    return state_;
+    return state_.with([&](PerformanceState& s) {
+      change(s);
+      return s;
+    });
   }
   // thread: any. Sends `state` as "perf-update"; a failed delivery is dropped.
   void emit(const PerformanceState& state) const;
 
  private:
   PerformancePorts ports_;
-  mutable std::mutex mutex_;
-  PerformanceState state_;
+  Guarded<PerformanceState> state_;
 };
 
 }  // namespace tarnwick

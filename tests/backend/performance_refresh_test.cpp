@@ -212,6 +212,13 @@ TEST_F(RefreshTest, AFailedIdRequestEndsWithOneEventAndKeepsTheStoredReport) {
   Report old;
   old.patch = "14.22.1";
   ASSERT_TRUE(write_performance_file(f.cache_dir() / "performance", kPuuid, old));
+  // Before any refresh the screen shows the stored report.
+  auto before = state();
+  EXPECT_EQ(before.at("report").at("patch"), "14.22.1");
+  EXPECT_EQ(before.at("running"), false);
+  EXPECT_TRUE(before.at("error").is_null());
+  EXPECT_EQ(before.at("label"), "");
+  EXPECT_EQ(before.at("busyOther"), false);
   test::serve_league_entries(f.service.service, "euw1", kPuuid, "[]");
   // Both fail: the solo queue's text wins.
   test::serve_ranked_ids(f.service.service, "europe", kPuuid, 420, {}, Reply::json("{}", 404));
