@@ -23,6 +23,7 @@
 #include "net/http_client.hpp"
 #include "runtime/guarded.hpp"
 #include "opgg/mcp_client.hpp"
+#include "performance/performance.hpp"
 #include "players/players.hpp"
 #include "server/server_session.hpp"
 
@@ -48,6 +49,7 @@ struct AppState {
   std::shared_ptr<OpggClient> opgg;              // op.gg's MCP session and its answers' cache
   std::shared_ptr<ClientImports> imports;        // rune pages, Swiftplay slots, item sets, presets
   std::shared_ptr<Players> players;              // profiles and lookups, the last rank snapshot posted
+  std::shared_ptr<Performance> performance;      // the refresh's progress, reports and op.gg averages
 };
 
 }  // namespace tarnwick

@@ -15,6 +15,7 @@
 #include "app/commands/match_commands.hpp"
 #include "app/commands/game_commands.hpp"
 #include "app/commands/player_commands.hpp"
+#include "app/commands/performance_commands.hpp"
 #include "app/update.hpp"
 
 namespace tarnwick {
@@ -58,6 +59,10 @@ constexpr ArgSpec kChampion[] = {{"championId", K::Integer}};
 constexpr ArgSpec kPresetId[] = {{"id", K::Text}};
 constexpr ArgSpec kPlayer[] = {{"platform", K::Text}, {"puuid", K::Text}};
 constexpr ArgSpec kSearch[] = {{"query", K::Text}, {"platform", K::Text}};
+constexpr ArgSpec kPerfPlayer[] = {{"player", K::Value, true, &check_perf_player_arg}};
+constexpr ArgSpec kGameBench[] = {
+    {"platform", K::Text}, {"puuid", K::Text}, {"championId", K::Integer}, {"position", K::Text}};
+constexpr ArgSpec kOptIn[] = {{"on", K::Boolean, true}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -111,6 +116,12 @@ const CommandRow kCommands[] = {
     {"get_ranks", RunMode::Task, kPlayer, true, nullptr, &get_ranks_command},
     {"lookup_player", RunMode::Task, kIdentity, true, nullptr, &lookup_player_command},
     {"search_players", RunMode::Task, kSearch, true, nullptr, &search_players_command},
+    {"get_performance_state", RunMode::Inline, kPerfPlayer, true, &get_performance_state_command, nullptr},
+    {"start_performance_refresh", RunMode::Inline, kPerfPlayer, true, &start_performance_refresh_command, nullptr},
+    {"get_game_bench", RunMode::Task, kGameBench, true, nullptr, &get_game_bench_command},
+    {"get_rank_history", RunMode::Task, none(), true, nullptr, &get_rank_history_command},
+    {"compare_friends", RunMode::Task, none(), true, nullptr, &compare_friends_command},
+    {"compare_opt_in", RunMode::Task, kOptIn, true, nullptr, &compare_opt_in_command},
 };
 
 }  // namespace

@@ -146,6 +146,13 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
       .share_web_host = config.shareWebHost});
   state->players = std::make_shared<Players>(PlayersPorts{.cache = state->cache, .runtime = &app.runtime()});
   state->opgg = std::make_shared<OpggClient>(state->http, OpggClientOptions{.endpoint = config.opggMcpUrl});
+  state->performance = std::make_shared<Performance>(PerformancePorts{.matches = state->matches,
+                                                                     .static_data = state->static_data,
+                                                                     .opgg = state->opgg,
+                                                                     .events = app.shell().events,
+                                                                     .clock = steady_clock_source(),
+                                                                     .cache_dir = folders.cache,
+                                                                     .runtime = &app.runtime()});
   state->imports = std::make_shared<ClientImports>(ClientImportsPorts{
       state->lcu, state->static_data, steady_clock_source(),
       PresetFiles{folders.data / "rune_presets.json", app.shell().main_thread(), {}}});

@@ -21,17 +21,11 @@ import {
 // then, and fails for any other wrapper the table does not know.
 const NOT_BUILT_YET = [
   // Performance, progress and compare
-  'get_performance_state',
-  'start_performance_refresh',
   'get_progress',
   'start_load_older',
-  'get_rank_history',
   'start_compare',
   'compare_state',
   'compare_view',
-  'compare_friends',
-  'compare_opt_in',
-  'get_game_bench',
 ];
 
 const UI_DIR = fileURLToPath(new URL('../..', import.meta.url));

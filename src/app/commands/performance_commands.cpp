@@ -1,0 +1,81 @@
+#include "app/commands/performance_commands.hpp"
+
+#include "app/app_state.hpp"
+#include "app/guards.hpp"
+#include "performance/compare_requests.hpp"
+#include "performance/game_bench.hpp"
+#include "performance/refresh.hpp"
+#include "riot/platform.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+// The player named by the call, or the signed-in one (empty label) when the
+// call names none or gives an empty puuid. A named puuid must be a valid id:
+// two puuids that sanitise alike would otherwise share one report file.
+Result<PerfPlayer> choose_player(const CommandCall& call) {
+  if (const auto* value = call.args.find("player")) {
+    auto player = read_perf_player(*value);
+    if (player && !player->puuid.empty()) {
+      if (auto ok = validate_id(player->puuid); !ok) return fail(ok.error());
+      return player;
+    }
+  }
+  auto own = require_identity(*call.state);
+  if (!own) return fail(own.error());
+  return PerfPlayer{own->platform, own->puuid, ""};
+}
+
+}  // namespace
+
+Result<void> check_perf_player_arg(const boost::json::value& value) {
+  auto player = read_perf_player(value);
+  if (!player) return fail(player.error());
+  return {};
+}
+
+Reply get_performance_state_command(const CommandCall& call) {
+  auto player = choose_player(call);
+  if (!player) return fail(player.error());
+  return serialize_performance_state(performance_state_for(*call.state->performance, *player));
+}
+
+Reply start_performance_refresh_command(const CommandCall& call) {
+  auto player = choose_player(call);
+  if (!player) return fail(player.error());
+  auto started = start_performance_refresh(call.state->performance, *player);
+  if (!started) return fail(started.error());
+  return serialize_performance_state(*started);
+}
+
+Task<Reply> get_game_bench_command(CommandCall call) {
+  std::string platform = call.args.text("platform"), puuid = call.args.text("puuid"),
+              position = call.args.text("position");
+  auto answer = co_await game_bench(call.state->performance, std::move(platform), std::move(puuid),
+                                    call.args.integer("championId"), std::move(position));
+  if (!answer) co_return fail(answer.error());
+  co_return json_reply(*answer);
+}
+
+Task<Reply> get_rank_history_command(CommandCall call) {
+  auto own = require_identity(*call.state);
+  if (!own) co_return fail(own.error());
+  auto answer = co_await fetch_rank_history(call.state->performance, std::move(own->puuid));
+  if (!answer) co_return fail(answer.error());
+  co_return json_reply(*answer);
+}
+
+Task<Reply> compare_friends_command(CommandCall call) {
+  auto answer = co_await fetch_compare_friends(call.state->performance);
+  if (!answer) co_return fail(answer.error());
+  co_return json_reply(*answer);
+}
+
+Task<Reply> compare_opt_in_command(CommandCall call) {
+  auto answer = co_await send_compare_opt_in(call.state->performance, call.args.opt_flag("on"));
+  if (!answer) co_return fail(answer.error());
+  co_return json_reply(*answer);
+}
+
+}  // namespace tarnwick

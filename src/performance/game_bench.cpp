@@ -1,0 +1,62 @@
+#include "performance/game_bench.hpp"
+
+#include <boost/json/object.hpp>
+
+#include "ddragon/static_data_loader.hpp"
+#include "helpers/rank.hpp"
+#include "performance/bench_cache.hpp"
+#include "players/profile.hpp"
+
+namespace tarnwick {
+
+namespace bj = boost::json;
+
+namespace {
+
+bj::value bench_answer(const std::string& tier, double kda, std::int64_t games) {
+  bj::object out;
+  out.reserve(3);
+  out.emplace("tier", tier);
+  out.emplace("kda", kda);
+  out.emplace("games", games);
+  return out;
+}
+
+}  // namespace
+
+Task<Result<bj::value>> game_bench(std::shared_ptr<Performance> performance, std::string platform, std::string puuid,
+                                   std::int64_t champion_id, std::string position) {
+  // Only the match record's own positions, exactly as it writes them.
+  auto lane = normalize_role(position);
+  if (!lane) co_return bj::value(nullptr);
+  auto entries = co_await league_entries_by_puuid(performance->cache(), std::move(platform), std::move(puuid));
+  const auto rank = rank_comparison(entries ? std::span<const RankEntry>(*entries) : std::span<const RankEntry>());
+  if (!rank.tier) co_return bj::value(nullptr);
+  const std::string tier = *rank.tier;
+
+  auto loaded = co_await load_static_data(performance->static_data());
+  if (!loaded) co_return fail(loaded.error());
+  const SharedStaticData data = *loaded;
+  auto champion = data->champions.find(std::to_string(champion_id));
+  if (champion == data->champions.end()) co_return bj::value(nullptr);
+
+  BenchMap map = load_bench_cache(performance->benchmarks_dir(), data->version);
+  const std::string key = bench_key(champion->second.id, *lane, tier);
+  if (auto cached = map.find(key); cached != map.end()) {
+    if (!cached->second) co_return bj::value(nullptr);
+    co_return bench_answer(tier, cached->second->kda, cached->second->games);
+  }
+
+  auto average = co_await fetch_opgg_benchmark(performance->opgg(), champion->second.id, *lane, tier);
+  if (!average) co_return fail(average.error());
+  if (!*average) {
+    map[key] = std::nullopt;
+    save_bench_cache(performance->benchmarks_dir(), data->version, map);
+    co_return bj::value(nullptr);
+  }
+  map[key] = Bench{tier, (*average)->winRate, (*average)->kda, (*average)->games};
+  save_bench_cache(performance->benchmarks_dir(), data->version, map);
+  co_return bench_answer(tier, (*average)->kda, (*average)->games);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,22 @@
+#pragma once
+// The op.gg average that one game of the game-detail view is compared with:
+// the player's champion in that game's position at the player's tier.
+#include <boost/json/value.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "performance/performance.hpp"
+#include "util/result.hpp"
+
+namespace tarnwick {
+
+// thread: runtime. {tier, kda, games}, or null when the position is none of
+// the five team positions, the player has no usable tier, the champion is
+// unknown or op.gg has no average; fails with the static-data loader's or
+// op.gg's text. Every answer of op.gg, also "none", is kept for the patch.
+Task<Result<boost::json::value>> game_bench(std::shared_ptr<Performance> performance, std::string platform,
+                                            std::string puuid, std::int64_t champion_id, std::string position);
+
+}  // namespace tarnwick

@@ -1,0 +1,229 @@
+#include "performance/refresh.hpp"
+
+#include <boost/asio/experimental/concurrent_channel.hpp>
+#include <boost/asio/this_coro.hpp>
+
+#include <chrono>
+#include <exception>
+#include <vector>
+
+#include "helpers/match_ids.hpp"
+#include "helpers/rank.hpp"
+#include "matches/match_fetch.hpp"
+#include "performance/bench_cache.hpp"
+#include "performance/ranked_ids.hpp"
+#include "performance/report_file.hpp"
+#include "players/profile.hpp"
+#include "report/cards.hpp"
+#include "report/performance_report.hpp"
+#include "runtime/gather.hpp"
+#include "ddragon/static_data_loader.hpp"
+
+namespace tarnwick {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kProgressInterval = 300ms;
+constexpr std::uint32_t kRankedSolo = 420;
+constexpr std::uint32_t kRankedFlex = 440;
+
+using Outcome = Result<MatchSummary>;
+using OutcomeChannel = asio::experimental::concurrent_channel<void(boost::system::error_code, Outcome)>;
+using IdPage = Result<std::vector<std::string>>;
+
+std::int64_t wall_clock_ms() {
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  return ms < 0 ? 0 : ms;
+}
+
+// One op.gg average the report lacks, in the order the cards ask for it.
+struct PendingBench {
+  std::string key;
+  std::string champion_key;
+  std::string champion_name;
+  std::string lane;
+};
+
+std::vector<PendingBench> missing_benchmarks(const std::vector<MatchSummary>& matches, const std::string& puuid,
+                                             const BenchMap& benches, const std::string& tier,
+                                             const StaticData& data) {
+  std::vector<PendingBench> pending;
+  for (const auto& card : group_cards(matches, puuid)) {
+    auto lane = normalize_role(card.role);
+    if (!lane) continue;
+    auto champion = data.champions.find(std::to_string(card.championId));
+    if (champion == data.champions.end()) continue;
+    std::string key = bench_key(champion->second.id, *lane, tier);
+    if (benches.contains(key)) continue;
+    bool queued = false;
+    for (const auto& p : pending) queued = queued || p.key == key;
+    if (!queued) pending.push_back({std::move(key), champion->second.id, champion->second.name, *lane});
+  }
+  return pending;
+}
+
+// Both ranked queues' newest 100 ids, asked for together.
+Task<Result<std::vector<std::string>>> ranked_match_ids(std::shared_ptr<MatchData> matches, std::string platform,
+                                                        std::string puuid) {
+  std::vector<Task<IdPage>> pages;
+  pages.push_back(fetch_match_ids(matches, platform, puuid, 0, 100, kRankedSolo));
+  pages.push_back(fetch_match_ids(matches, platform, puuid, 0, 100, kRankedFlex));
+  auto on_throw = [](std::exception_ptr error) -> IdPage { return fail(internal_error(error)); };
+  auto answers = co_await gather(std::move(pages), std::move(on_throw));
+  // The solo queue's failure speaks first.
+  for (auto& page : answers)
+    if (!page) co_return fail(page.error());
+  co_return merge_match_ids(std::move(*answers[0]), std::move(*answers[1]));
+}
+
+// The refresh up to its final report; a failure here is the run's error.
+Task<Result<Report>> refresh_report(std::shared_ptr<Performance> performance, std::string platform,
+                                    std::string puuid) {
+  std::vector<std::string> notes;
+  auto entries = co_await league_entries_by_puuid(performance->cache(), platform, puuid);
+  // Unavailable entries only cost the rank comparison.
+  const auto rank = rank_comparison(entries ? std::span<const RankEntry>(*entries) : std::span<const RankEntry>());
+  if (rank.note) notes.push_back(*rank.note);
+
+  auto loaded = co_await load_static_data(performance->static_data());
+  if (!loaded) co_return fail(loaded.error());
+  const SharedStaticData static_data = *loaded;
+  const StaticData& data = *static_data;
+  BenchMap benches = load_bench_cache(performance->benchmarks_dir(), data.version);
+
+  auto ids = co_await ranked_match_ids(performance->matches(), platform, puuid);
+  if (!ids) co_return fail(ids.error());
+  write_ranked_ids(performance->ranked_ids_dir(), puuid, *ids);
+
+  const std::uint64_t total = ids->size();
+  performance->emit(performance->update([&](PerformanceState& s) { s.total = total; }));
+
+  // Every match at once; the request services pace them. Room for every
+  // outcome, so a worker never waits to hand its outcome over.
+  auto executor = co_await asio::this_coro::executor;
+  auto channel = std::make_shared<OutcomeChannel>(executor, ids->size());
+  for (const auto& id : *ids) {
+    auto done = [channel](std::exception_ptr error, Outcome outcome) {
+      if (error) outcome = fail(internal_error(error));
+      channel->try_send(boost::system::error_code{}, std::move(outcome));
+    };
+    asio::co_spawn(executor, fetch_match_summary(performance->matches(), platform, id, true), std::move(done));
+  }
+
+  std::vector<MatchSummary> matches;
+  matches.reserve(ids->size());
+  std::uint64_t done = 0, failed = 0;
+  auto last_emit = performance->clock().now();
+  while (done < total) {
+    Outcome outcome = co_await channel->async_receive(asio::use_awaitable);
+    ++done;
+    if (outcome) matches.push_back(std::move(*outcome));
+    else ++failed;
+    const auto now = performance->clock().now();
+    if (!progress_due(last_emit, now, done, total)) continue;
+    last_emit = now;
+    // Partial reports see the averages as loaded; fetched ones come with the final report.
+    Report partial = build_performance_report(matches, puuid, benches, rank.tier, data, wall_clock_ms(), {});
+    performance->emit(performance->update([&](PerformanceState& s) {
+      s.done = done;
+      s.report = std::move(partial);
+    }));
+  }
+  if (failed > 0)
+    notes.push_back(std::to_string(failed) + " of " + std::to_string(total) +
+                    " games couldn't be loaded and were skipped.");
+
+  if (rank.tier) {
+    bool changed = false;
+    // One at a time: op.gg is asked only for what this patch has not answered.
+    for (auto& pending : missing_benchmarks(matches, puuid, benches, *rank.tier, data)) {
+      auto average = co_await fetch_opgg_benchmark(performance->opgg(), pending.champion_key, pending.lane, *rank.tier);
+      if (!average) {
+        notes.push_back("op.gg average for " + pending.champion_name + " unavailable (" + average.error() + ").");
+        continue;
+      }
+      changed = true;
+      if (*average)
+        benches[pending.key] = Bench{*rank.tier, (*average)->winRate, (*average)->kda, (*average)->games};
+      else
+        benches[pending.key] = std::nullopt;
+    }
+    if (changed) save_bench_cache(performance->benchmarks_dir(), data.version, benches);
+  }
+
+  Report report =
+      build_performance_report(matches, puuid, benches, rank.tier, data, wall_clock_ms(), std::move(notes));
+  (void)write_performance_file(performance->reports_dir(), puuid, report);
+  co_return report;
+}
+
+}  // namespace
+
+bool progress_due(Clock::time_point last_emit, Clock::time_point now, std::uint64_t done, std::uint64_t total) {
+  return done == total || (now >= last_emit && now - last_emit >= kProgressInterval);
+}
+
+std::string refresh_busy_text(const std::string& label) {
+  return "A Performance refresh for " + (label.empty() ? std::string("your account") : label) +
+         " is still running. Try again when it's done.";
+}
+
+PerformanceState performance_state_for(const Performance& performance, const PerfPlayer& player) {
+  const PerformanceState copy = performance.snapshot();
+  if (copy.running && copy.puuid == player.puuid) return copy;
+  const bool same = copy.puuid == player.puuid;
+  PerformanceState answer;
+  answer.puuid = player.puuid;
+  answer.label = copy.running ? copy.label : std::string();
+  answer.report = read_performance_file(performance.reports_dir(), player.puuid);
+  if (!answer.report && same) answer.report = copy.report;
+  if (same) answer.error = copy.error;
+  answer.busyOther = copy.running;
+  return answer;
+}
+
+Result<PerformanceState> start_performance_refresh(const std::shared_ptr<Performance>& performance,
+                                                   const PerfPlayer& player) {
+  std::optional<std::string> busy;
+  bool started = false;
+  PerformanceState answer = performance->update([&](PerformanceState& s) {
+    if (s.running) {
+      if (s.puuid != player.puuid) busy = refresh_busy_text(s.label);
+      return;
+    }
+    s = PerformanceState{};
+    s.running = true;
+    s.puuid = player.puuid;
+    s.label = player.label;
+    s.report = read_performance_file(performance->reports_dir(), player.puuid);
+    started = true;
+  });
+  if (busy) return fail(std::move(*busy));
+  if (started) performance->runtime().spawn(run_performance_refresh(performance, player.platform, player.puuid));
+  return answer;
+}
+
+Task<void> run_performance_refresh(std::shared_ptr<Performance> performance, std::string platform,
+                                   std::string puuid) {
+  Result<Report> outcome = fail(std::string());
+  try {
+    outcome = co_await refresh_report(performance, std::move(platform), std::move(puuid));
+  } catch (...) {
+    outcome = fail(internal_error(std::current_exception()));
+  }
+  performance->emit(performance->update([&](PerformanceState& s) {
+    s.running = false;
+    if (outcome) {
+      s.report = std::move(*outcome);
+      s.error.reset();
+    } else {
+      s.error = outcome.error();
+    }
+  }));
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,43 @@
+#pragma once
+// The performance refresh: a player's 100 newest ranked games turned into a
+// stored report, with "perf-update" progress while it runs.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "performance/perf_player.hpp"
+#include "performance/performance.hpp"
+#include "util/result.hpp"
+
+namespace tarnwick {
+
+// The sentence of a start refused while another player's refresh runs;
+// `label` empty names the signed-in player.
+std::string refresh_busy_text(const std::string& label);
+
+// Thread-agnostic. Whether the refresh sends a progress event now: always
+// for the last game, else once `now` is 300 ms past the last event (a clock
+// reading before it counts as not past).
+bool progress_due(Clock::time_point last_emit, Clock::time_point now, std::uint64_t done, std::uint64_t total);
+
+// thread: any (the command runs it on the main thread). What the screen
+// shows for `player` (puuid already chosen, label empty for the signed-in
+// player): the live record while that player's refresh runs, else the
+// stored report with busyOther telling whether another refresh runs. Reads
+// the stored file after the lock is released.
+PerformanceState performance_state_for(const Performance& performance, const PerfPlayer& player);
+
+// thread: any (the command runs it on the main thread). Starts a refresh for
+// `player` unless one runs: the same player's start answers its progress,
+// another's is refused with refresh_busy_text. The test and the switch to
+// running happen under one hold of the lock, so two quick starts run once.
+Result<PerformanceState> start_performance_refresh(const std::shared_ptr<Performance>& performance,
+                                                   const PerfPlayer& player);
+
+// thread: runtime. The refresh task; started only by
+// start_performance_refresh. Every path, a throw included, ends with the
+// record not running and one last event.
+Task<void> run_performance_refresh(std::shared_ptr<Performance> performance, std::string platform,
+                                   std::string puuid);
+
+}  // namespace tarnwick
