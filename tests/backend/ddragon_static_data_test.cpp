@@ -263,7 +263,7 @@ TEST(GetStatic, AnswersTheRecordOrTheLoadersError) {
   FakeDataDragon ddragon;
   ddragon.versions(R"(["14.23.1"])");
   ddragon.data_files("14.23.1");
-  Config config;
+  Config config = testing::hermetic_config();
   config.dataDragonBase = ddragon.base_url();
   config.communityDragonBase = kNoServer;
   testing::TestApp app(config);
