@@ -273,7 +273,7 @@ TEST(GetStatic, AnswersTheRecordOrTheLoadersError) {
   EXPECT_EQ(app.call("get_static"), first);
   EXPECT_TRUE(stdfs::exists(app.data_dir() / "cache/ddragon/data/14.23.1/compact.json"));
 
-  Config offline;
+  Config offline = testing::hermetic_config();
   offline.dataDragonBase = kNoServer;
   offline.communityDragonBase = kNoServer;
   testing::TestApp offline_app(offline);

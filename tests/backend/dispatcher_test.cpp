@@ -141,7 +141,7 @@ TEST(Dispatcher, ArgumentKinds) {
 }
 
 TEST(Dispatcher, CommandNeedsRegisteredState) {
-  TestApp t({}, /*run_setup=*/false);
+  TestApp t(tarnwick::testing::hermetic_config(), /*run_setup=*/false);
   auto r = t.call("get_settings");
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("get_settings"), std::string::npos);
