@@ -104,17 +104,19 @@ TestApp::TestApp(Config config, bool run_setup)
 }
 
 TestApp::~TestApp() {
-  // The main loop goes first: work still queued there may resume tasks of
-  // the runtime, which must still exist when that work is dropped.
+  // The main thread ends first, then the runtime's threads, which may still
+  // post work to the main loop (preset changes), so the loop is destroyed
+  // only once nobody can post to it. Its queued work may hold tasks of the
+  // runtime: it is dropped while the runtime, stopped, still exists.
   main_loop_->stop();
   main_thread_.join();
-  main_loop_.reset();
   // Stop the runtime before the folder goes away so no task writes into it.
   // The state goes before the runtime: releasing it joins the HTTP client's
   // curl thread, which hands its last completions to the runtime's
   // io_context; that must still exist (stopped) when they arrive.
   runtime_->stop();
   app_.shell().release_state();
+  main_loop_.reset();
   runtime_.reset();
 }
 
