@@ -18,32 +18,36 @@ std::string state_not_registered(std::string_view command) {
 bool dispatch_command(CommandRequest& request) {
   const CommandRow* row = find_command(request.name);
   if (!row) return false;
+  run_command(*row, request);
+  return true;
+}
 
+void run_command(const CommandRow& row, CommandRequest& request) {
   CommandCall call{request.app, nullptr, {}};
-  if (row->takes_state) {
+  if (row.takes_state) {
     call.state = lookup_app_state(request.app);
     if (!call.state) {
-      request.resolve(fail(state_not_registered(row->name)));
-      return true;
+      request.resolve(fail(state_not_registered(row.name)));
+      return;
     }
   }
-  auto args = read_args(row->name, row->args, request.body);
+  auto args = read_args(row.name, row.args, request.body);
   if (!args) {
     request.resolve(fail(std::move(args.error())));
-    return true;
+    return;
   }
   call.args = std::move(*args);
 
-  if (row->mode != RunMode::Task) {
+  if (row.mode != RunMode::Task) {
     // Every exception, not only std::exception: the page must get an answer.
     Reply reply = fail("internal error");
     try {
-      reply = row->sync(call);
+      reply = row.sync(call);
     } catch (...) {
       reply = fail(internal_error(std::current_exception()));
     }
     request.resolve(std::move(reply));
-    return true;
+    return;
   }
   request.app.runtime().spawn(
       [](TaskHandler handler, CommandCall call, std::function<void(Reply)> resolve) -> Task<void> {
@@ -55,8 +59,7 @@ bool dispatch_command(CommandRequest& request) {
           reply = fail(internal_error(std::current_exception()));
         }
         resolve(std::move(reply));
-      }(row->task, std::move(call), std::move(request.resolve)));
-  return true;
+      }(row.task, std::move(call), std::move(request.resolve)));
 }
 
 void invoke_handler(CommandRequest request) {

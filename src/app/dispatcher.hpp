@@ -21,6 +21,12 @@ struct CommandRequest {
 // request was answered, or moved into a task that will answer it.
 bool dispatch_command(CommandRequest& request);
 
+// thread: main. Runs one row for `request` as dispatch_command does once it
+// found the row: reads the state and the arguments, then answers inline,
+// directly or from a task; a handler that throws anything answers
+// "internal error: ...".
+void run_command(const CommandRow& row, CommandRequest& request);
+
 // "Command {} not found"
 std::string command_not_found(std::string_view name);
 

@@ -36,15 +36,23 @@ class WakeChannel : public std::enable_shared_from_this<WakeChannel> {
   // Discards every queued message.
   void drain();
 
+  // thread: any. What the receiver does now: not waiting, waiting with a
+  // limit, or asleep until a message comes. Lets a test see the supervisor
+  // idle instead of guessing how long that takes.
+  enum class Waiting { No, WithLimit, Forever };
+  Waiting waiting() const;
+
   explicit WakeChannel(boost::asio::any_io_executor strand) : strand_(strand), timer_(strand) {}
 
  private:
   bool has_message() const;
+  void set_waiting(Waiting waiting);
 
   boost::asio::any_io_executor strand_;
   boost::asio::steady_timer timer_;
   mutable std::mutex mutex_;
   std::size_t queued_ = 0;
+  Waiting waiting_ = Waiting::No;
 };
 
 }  // namespace tarnwick

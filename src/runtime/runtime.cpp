@@ -26,10 +26,13 @@ Runtime::Runtime(unsigned workers, unsigned blocking_threads)
   for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { io_.run(); });
 }
 
-Runtime::~Runtime() {
+Runtime::~Runtime() { stop(); }
+
+void Runtime::stop() {
   guard_.reset();
   io_.stop();
-  for (auto& t : workers_) t.join();
+  for (auto& t : workers_)
+    if (t.joinable()) t.join();
   blocking_.stop();
   blocking_.join();
 }

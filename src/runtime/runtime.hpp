@@ -72,9 +72,18 @@ class Runtime {
  public:
   // 0 picks a small default from the machine's cores.
   explicit Runtime(unsigned workers = 0, unsigned blocking_threads = 0);
+  // Stops (see stop()), then destroys what is still queued: the frames of
+  // suspended tasks and their handlers.
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
+
+  // thread: any but a runtime worker or blocking thread; idempotent. Stops the
+  // workers and the blocking pool and joins them. The io_context lives on
+  // until destruction, so threads of our own that still hand completions to
+  // it (the HTTP client's) post into a stopped context, never into a
+  // destroyed one: stop, let the owners of such threads go, then destroy.
+  void stop();
 
   asio::any_io_executor executor() { return io_.get_executor(); }
   asio::io_context& io() { return io_; }

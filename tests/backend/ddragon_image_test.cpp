@@ -64,7 +64,7 @@ ImageAnswer request_image(testing::TestApp& app, std::string path) {
 }
 
 Config dragon_config(const std::string& data_dragon, const std::string& community_dragon) {
-  Config config;
+  Config config = testing::hermetic_config();
   config.dataDragonBase = data_dragon;
   config.communityDragonBase = community_dragon;
   return config;

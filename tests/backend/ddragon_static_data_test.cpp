@@ -263,7 +263,7 @@ TEST(GetStatic, AnswersTheRecordOrTheLoadersError) {
   FakeDataDragon ddragon;
   ddragon.versions(R"(["14.23.1"])");
   ddragon.data_files("14.23.1");
-  Config config;
+  Config config = testing::hermetic_config();
   config.dataDragonBase = ddragon.base_url();
   config.communityDragonBase = kNoServer;
   testing::TestApp app(config);
@@ -273,7 +273,7 @@ TEST(GetStatic, AnswersTheRecordOrTheLoadersError) {
   EXPECT_EQ(app.call("get_static"), first);
   EXPECT_TRUE(stdfs::exists(app.data_dir() / "cache/ddragon/data/14.23.1/compact.json"));
 
-  Config offline;
+  Config offline = testing::hermetic_config();
   offline.dataDragonBase = kNoServer;
   offline.communityDragonBase = kNoServer;
   testing::TestApp offline_app(offline);

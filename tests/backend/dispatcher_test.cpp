@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include <future>
 #include <set>
 
 #include "app/app_state.hpp"
@@ -25,7 +26,60 @@ TEST(Dispatcher, GetSettingsAnswersTheRecordAndIgnoresExtraKeys) {
   TestApp t;
   auto r = t.call("get_settings", bj::object{{"unused", 1}});
   ASSERT_TRUE(r) << r.error();
-  EXPECT_EQ(*r, R"({"gameName":null,"tagLine":null,"platform":"na1","puuid":null,"serverUrl":"https://api.tarnwick.gg"})");
+  // The server address defaults to the configuration's (a dead loopback one here).
+  EXPECT_EQ(*r, R"({"gameName":null,"tagLine":null,"platform":"na1","puuid":null,"serverUrl":")" +
+                    t.app().config().serverUrl + R"("})");
+}
+
+namespace {
+
+struct NotAnException {};
+
+Reply throw_directly(const CommandCall&) { throw NotAnException{}; }
+
+Task<Reply> throw_in_task(CommandCall) {
+  throw NotAnException{};
+  co_return null_reply();
+}
+
+Task<Reply> throw_in_blocking_job(CommandCall call) {
+  auto job = []() -> bool { throw NotAnException{}; };
+  co_await call.app.runtime().run_blocking(std::move(job));
+  co_return null_reply();
+}
+
+Task<Reply> answer_from_blocking_job(CommandCall call) {
+  auto job = [] { return Reply(std::string("\"alive\"")); };
+  co_return co_await call.app.runtime().run_blocking(std::move(job));
+}
+
+Reply run_row(TestApp& t, const CommandRow& row) {
+  auto answer = std::make_shared<std::promise<Reply>>();
+  auto future = answer->get_future();
+  CommandRequest request{std::string(row.name), CommandBody{bj::object{}},
+                         [answer](Reply reply) { answer->set_value(std::move(reply)); }, t.app()};
+  run_command(row, request);
+  if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return fail("no answer");
+  return future.get();
+}
+
+}  // namespace
+
+// Whatever a handler throws, a direct one, a task or a blocking job it
+// awaits, the page gets an answer; more throws than threads show that none
+// of them ended a worker.
+TEST(Dispatcher, AnythingAHandlerThrowsAnswersAnInternalError) {
+  TestApp t;  // two runtime workers, two blocking threads
+  const CommandRow throwing[] = {
+      {"direct", RunMode::Direct, {}, false, &throw_directly},
+      {"task", RunMode::Task, {}, false, nullptr, &throw_in_task},
+      {"blocking", RunMode::Task, {}, false, nullptr, &throw_in_blocking_job},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const auto& row : throwing)
+      EXPECT_EQ(run_row(t, row), Reply(fail("internal error: unknown exception"))) << row.name;
+  const CommandRow alive{"alive", RunMode::Task, {}, false, nullptr, &answer_from_blocking_job};
+  EXPECT_EQ(run_row(t, alive), Reply(std::string("\"alive\"")));
 }
 
 TEST(Dispatcher, ArgumentRejectionTexts) {
@@ -87,7 +141,7 @@ TEST(Dispatcher, ArgumentKinds) {
 }
 
 TEST(Dispatcher, CommandNeedsRegisteredState) {
-  TestApp t({}, /*run_setup=*/false);
+  TestApp t(tarnwick::testing::hermetic_config(), /*run_setup=*/false);
   auto r = t.call("get_settings");
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("get_settings"), std::string::npos);

@@ -196,16 +196,9 @@ TEST_F(HarnessTest, StreamsEmittedEvents) {
   EXPECT_NE(received.find("Content-Type: text/event-stream"), std::string::npos);
   EXPECT_NE(received.find("Access-Control-Allow-Origin: http://tarnwick.localhost"), std::string::npos);
 
-  // The stream is subscribed once its head is out; emit until the first event arrives.
-  std::thread emitter([this] {
-    for (int i = 0; i < 50; ++i) {
-      events_->emit("window-active", "true");
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  });
-  const bool got = read_until("data: {\"name\":\"window-active\",\"payload\":true}\n\n");
-  emitter.join();
-  EXPECT_TRUE(got) << received;
+  // The stream is subscribed once its head is out.
+  events_->emit("window-active", "true");
+  EXPECT_TRUE(read_until("data: {\"name\":\"window-active\",\"payload\":true}\n\n")) << received;
   EXPECT_EQ(harness::event_message("lcu-status", "{\n \"a\": \"x\"\r\n}"),
             "data: {\"name\":\"lcu-status\",\"payload\":{  \"a\": \"x\"  }}\n\n");
 }

@@ -391,8 +391,11 @@ TEST_F(HttpClientTest, RunsRequestsConcurrently) {
 
 TEST_F(HttpClientTest, ResumesOnTheCallersExecutor) {
   peer.on("GET", "/where", Reply::text("here"));
-  auto client = make_client();
+  // The context outlives the client: the curl thread may still be inside its
+  // post into the context when the answer has already been handled, and
+  // only the client's end joins that thread.
   asio::io_context own;
+  auto client = make_client();
   auto guard = asio::make_work_guard(own);
   std::thread own_thread([&] { own.run(); });
 

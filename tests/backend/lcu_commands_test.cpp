@@ -6,6 +6,7 @@
 #include "app/app_state.hpp"
 #include "json/json.hpp"
 #include "lcu/lcu_events.hpp"
+#include "lcu/lcu_timing.hpp"
 #include "peers/fake_ddragon.hpp"
 #include "support/lcu_fixture.hpp"
 #include "support/service_fixture.hpp"
@@ -78,7 +79,8 @@ TEST_F(LcuCommandsTest, AClientInAFolderMadeAfterStartIsFound) {
   app = std::make_unique<TestApp>(config);  // nothing to watch yet
   std::filesystem::create_directory(league_dir);
   client.write_lockfile(league_dir);
-  auto session = client.wait_for_session();
+  // Found at the next look for the folder, one rediscovery period (5 s) on.
+  auto session = client.wait_for_session(LcuTiming{}.rediscover + std::chrono::seconds(10));
   ASSERT_NE(session, nullptr);
   sessions.push_back(session);
   EXPECT_TRUE(wait_until([&] { return app->call("lcu_status")->starts_with(R"({"connected":true,"phase":"Lobby")"); }));

@@ -98,7 +98,7 @@ class LiveStateTest : public ::testing::Test {
   }
   LcuStatus status() const { return link->status(); }
 
-  TestApp app{Config{}, false};
+  TestApp app{testing::hermetic_config(), false};
   LcuNotifier notify = lcu_notifier(app.app());
   std::shared_ptr<CountingWindow> window = std::make_shared<CountingWindow>();
   std::shared_ptr<LcuLink> link = testing::make_link(app.runtime(), Config{});

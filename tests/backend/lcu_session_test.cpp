@@ -50,7 +50,7 @@ class LcuSessionTest : public ::testing::Test {
     timing.idle_timeout = 5s;
   }
 
-  void TearDown() override { testing::quiesce_lcu(client, lockfile_dir, *link, sessions); }
+  void TearDown() override { testing::quiesce_lcu(client, lockfile_dir, *link, sessions, wake.get()); }
 
   std::shared_ptr<PeerWebSocket> next_session(FakeLeagueClient& from) {
     auto session = from.wait_for_session();
@@ -113,8 +113,11 @@ TEST_F(LcuSessionTest, SubscribesToThreeTopicsGoesLiveAndReplays) {
   EXPECT_EQ(rest_paths(), (std::vector<std::string>{"GET /lol-gameflow/v1/gameflow-phase", "GET /lol-lobby/v2/lobby"}));
   EXPECT_EQ(connects, 1);
   EXPECT_EQ(link->connection(), parse_lockfile(client.lockfile_text()));
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(session->received().size(), 3u);  // nothing is sent after the subscriptions
+  // An event handled after the replay: the session has done all it does on
+  // connecting by then, and sent nothing after the subscriptions.
+  session->send(FakeLeagueClient::event(kPhaseTopic, "Update", "", R"("Matchmaking")"));
+  ASSERT_TRUE(wait_until([&] { return link->status().phase == "Matchmaking"; }));
+  EXPECT_EQ(session->received().size(), 3u);
 }
 
 TEST_F(LcuSessionTest, TheReplayStartsOnlyAfterAllThreeSubscriptionsArrived) {
@@ -231,7 +234,7 @@ TEST_F(LcuSessionTest, EndOfGameTakesOnlyAPositiveIntegerGameId) {
 
 TEST_F(LcuSessionTest, WithoutALockfileNothingHappensUntilOneAppears) {
   start();
-  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(wait_until([&] { return wake->waiting() == WakeChannel::Waiting::Forever; }));  // asleep on the watcher
   EXPECT_TRUE(statuses().empty());
   EXPECT_TRUE(client.server().requests().empty());
   client.write_lockfile(install.path());  // the watcher on the folder wakes the supervisor
@@ -337,7 +340,8 @@ TEST_F(LcuSessionTest, AClientStartedLaterInAnotherWinePrefixIsFound) {
   stdfs::remove(lockfile_dir / "lockfile");
   first->close();
   ASSERT_TRUE(saw_status(kDefault));
-  std::this_thread::sleep_for(100ms);  // five rediscovery periods, idle
+  // Asleep on the watcher of that folder: no timed rediscovery any more.
+  ASSERT_TRUE(wait_until([&] { return wake->waiting() == WakeChannel::Waiting::Forever; }));
   FakeLeagueClient restarted(certs, "n3w-Pass");
   restarted.write_lockfile(lockfile_dir);
   auto second = next_session(restarted);

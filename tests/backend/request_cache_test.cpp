@@ -20,7 +20,7 @@ namespace {
 Result<bj::value> any_document(const bj::value& document) { return document; }
 
 struct CacheOnClock : ::testing::Test {
-  tarnwick::testing::TestApp app{Config{}};
+  tarnwick::testing::TestApp app;
   std::shared_ptr<tarnwick::testing::FakeClock> clock = std::make_shared<tarnwick::testing::FakeClock>();
   Cache cache{CacheOptions{.api_dir = app.data_dir() / "cache" / "api",
                            .session = std::make_shared<ServerSession>("http://127.0.0.1:9"),

@@ -194,7 +194,7 @@ class Row: champion, tier, rank
 A(D(P([Row("Garen", 1, 1)], [Row("Ahri", 1, 2), Row("Zed", 2, 5)]))))");
 
   TempDir dir;
-  Config config;
+  Config config = testing::hermetic_config();
   config.opggMcpUrl = opgg.url();
   run_selftest_mode({SelfTest::Opgg, dir.path() / "opgg.txt"}, config);
   EXPECT_EQ(fs::read_file(dir.path() / "opgg.txt").value(),

@@ -18,6 +18,7 @@
 #include "support/fake_clock.hpp"
 #include "support/service_fixture.hpp"
 #include "support/sign_in_fixture.hpp"
+#include "support/tcp_probe.hpp"
 
 using namespace tarnwick;
 using namespace std::chrono_literals;
@@ -211,7 +212,8 @@ TEST(SignIn, ACancelDropsTheConnectionBeingServedWithoutAnAnswer) {
   asio::ip::tcp::socket browser(io);
   browser.connect({asio::ip::make_address_v4("127.0.0.1"), f.announced_port()});
   asio::write(browser, asio::buffer(std::string("GET /callback?code=")));
-  std::this_thread::sleep_for(100ms);  // let the listener take the connection
+  // The listener has taken the connection once the accept queue is empty.
+  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return tarnwick::testing::accept_queue_length(f.announced_port()) == 0u; }));
 
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(f.app.call("cancel_sign_in"), Reply(std::string("null")));

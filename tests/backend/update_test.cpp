@@ -12,6 +12,7 @@
 #include "app/minisign.hpp"
 #include "app/release_manifest.hpp"
 #include "app/self_replace.hpp"
+#include "app/update.hpp"
 #include "codec/base64.hpp"
 #include "fs/files.hpp"
 #include "peers/test_certs.hpp"
@@ -136,8 +137,9 @@ TEST(UpdateCheck, NotesMayBeAbsent) {
 
 TEST(UpdateCheck, AnOlderReleaseIsNoUpdate) {
   UpdateFixture u("1.5.0");
-  ASSERT_TRUE(wait_until([&] { return !u.f.service.requests_to("/updates/").empty(); }));
-  std::this_thread::sleep_for(200ms);  // give a wrong event time to show
+  // A check run to its end here has emitted whatever it would.
+  u.f.app.runtime().block_on(check_for_update(u.f.app.app()));
+  EXPECT_FALSE(u.f.service.requests_to("/updates/").empty());
   EXPECT_TRUE(u.f.events("update-available").empty());
   EXPECT_EQ(u.f.app.call("pending_update"), tarnwick::Reply("null"));
   EXPECT_EQ(u.f.app.call("install_update"), tarnwick::Reply(fail("No update available")));

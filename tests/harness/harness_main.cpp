@@ -3,8 +3,10 @@
 // The browser tests' stand-in for the window: the real set-up, AppState and
 // dispatcher, with the packed page, the command channel and the images on one
 // loopback port. Prints the base address and the invoke key, one per line,
-// then serves until SIGINT or SIGTERM. FILE is a JSON object overriding the
-// compiled outside addresses (serverUrl, dataDragonBase, ...).
+// then serves until SIGINT or SIGTERM. Every outside address starts dead (a
+// loopback port that refuses) and the League install folder empty under the
+// data folder; FILE is a JSON object pointing some of them at fake peers
+// (serverUrl, dataDragonBase, ...).
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -25,6 +27,7 @@
 #include "json/json.hpp"
 #include "page/bridge.hpp"
 #include "page/program_page.hpp"
+#include "support/hermetic_config.hpp"
 
 using namespace tarnwick;
 
@@ -50,14 +53,25 @@ class NotingBrowser final : public platform::WebBrowser {
   std::exit(2);
 }
 
-Config read_config(const std::string& file) {
+Config read_config(const std::string& file, Config base) {
   auto text = fs::read_file(file);
   if (!text) usage_error(file + ": " + text.error());
   auto value = json::read_strict(*text);
   if (!value || !value->is_object()) usage_error(file + ": not a JSON object");
-  auto config = apply_config_overrides(Config{}, value->as_object());
+  auto config = apply_config_overrides(std::move(base), value->as_object());
   if (!config) usage_error(file + ": " + config.error());
   return *config;
+}
+
+// No peer of the product's and none of this user's League installs: a test
+// that needs one points the configuration at its fake.
+Config hermetic_defaults(const std::filesystem::path& data) {
+  Config config = testing::hermetic_config();
+  const auto league = data / "league";
+  std::error_code ec;
+  std::filesystem::create_directories(league, ec);
+  config.leagueInstallDir = league.string();
+  return config;
 }
 
 }  // namespace
@@ -73,7 +87,9 @@ int main(int argc, char** argv) {
     }
   }
   if (data_dir.empty()) usage_error("--data-dir is required");
-  Config config = config_file.empty() ? Config{} : read_config(config_file);
+  const std::filesystem::path data(data_dir);
+  Config config = hermetic_defaults(data);
+  if (!config_file.empty()) config = read_config(config_file, std::move(config));
 
   Runtime runtime;
   boost::asio::io_context main_loop;  // this thread, as the window's GTK thread
@@ -85,7 +101,6 @@ int main(int argc, char** argv) {
   shell->set_main_thread([executor = main_loop.get_executor()](std::function<void()> work) {
     boost::asio::post(executor, std::move(work));
   });
-  const std::filesystem::path data(data_dir);
   if (auto state = setup_app(app, DataFolders{data, data / "cache"}); !state) {
     std::cerr << "Failed to setup app: " << state.error() << std::endl;
     return 1;

@@ -202,13 +202,8 @@ Task<void> serve_events(Impl& impl, beast::tcp_stream& stream, const Request& re
     co_await http::async_write(stream, refused, use_tuple);
     co_return;
   }
-  std::string head =
-      "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\nConnection: close\r\n";
-  if (page_origin) head += "Access-Control-Allow-Origin: " + std::string(*origin) + "\r\n";
-  head += "\r\n";
-  auto [head_error, head_size] = co_await asio::async_write(stream.socket(), asio::buffer(head), use_tuple);
-  if (head_error) co_return;
-
+  // Subscribed before the head goes out: a reader that has the head misses
+  // no event emitted after it (events in between wait in the queue).
   auto ex = co_await asio::this_coro::executor;
   auto timer = std::make_shared<asio::steady_timer>(ex);
   auto subscriber = std::make_shared<EventSubscriber>([ex, weak = std::weak_ptr(timer)] {
@@ -217,6 +212,12 @@ Task<void> serve_events(Impl& impl, beast::tcp_stream& stream, const Request& re
     });
   });
   impl.options.events->subscribe(subscriber);
+  std::string head =
+      "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\nConnection: close\r\n";
+  if (page_origin) head += "Access-Control-Allow-Origin: " + std::string(*origin) + "\r\n";
+  head += "\r\n";
+  auto [head_error, head_size] = co_await asio::async_write(stream.socket(), asio::buffer(head), use_tuple);
+  if (head_error) co_return;
   for (;;) {
     std::string out;
     for (auto& message : subscriber->take()) out += message;

@@ -3,23 +3,40 @@
 #include <stdexcept>
 
 #include "fs/files.hpp"
+#include "support/wait.hpp"
 
 namespace tarnwick::testing {
 
 void quiesce_lcu(test::FakeLeagueClient& client, const std::filesystem::path& install_dir, const LcuLink& link,
-                 std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions) {
+                 std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions, const WakeChannel* wake) {
   std::error_code ec;
   std::filesystem::remove(install_dir / "lockfile", ec);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  // Calm twice in a row, some time apart: a session that was opening when
-  // the lockfile went has shown up and been closed by then.
-  for (int calm = 0; calm < 2 && std::chrono::steady_clock::now() < deadline;) {
+  auto close_sessions = [&] {
     bool found = false;
     while (auto session = client.wait_for_session(std::chrono::milliseconds(0))) {
       sessions.push_back(session);
       found = true;
     }
     for (auto& session : sessions) session->close();
+    return found;
+  };
+  if (wake) {
+    // Asleep without a limit only after reading no lockfile, outside any
+    // session; nothing opens again until the watcher wakes it.
+    wait_until(
+        [&] {
+          bool found = close_sessions();
+          return !found && !link.connection() && !link.status().connected &&
+                 wake->waiting() == WakeChannel::Waiting::Forever;
+        },
+        std::chrono::seconds(10));
+    return;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // Calm twice in a row, some time apart: a session that was opening when
+  // the lockfile went has shown up and been closed by then.
+  for (int calm = 0; calm < 2 && std::chrono::steady_clock::now() < deadline;) {
+    bool found = close_sessions();
     bool quiet = !link.connection() && !link.status().connected;
     calm = quiet && !found ? calm + 1 : 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -33,7 +50,7 @@ std::string lcu_fixture(const std::string& name) {
 }
 
 Config lcu_config(const test::TestCertificates& certs, const std::filesystem::path& install_dir) {
-  Config config;
+  Config config = hermetic_config();
   config.leagueRootCertFile = certs.root_file().string();
   config.leagueInstallDir = install_dir.string();
   return config;

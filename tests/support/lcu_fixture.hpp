@@ -14,6 +14,7 @@
 #include "peers/fake_league_client.hpp"
 #include "peers/test_certs.hpp"
 #include "runtime/runtime.hpp"
+#include "lcu/wake_channel.hpp"
 #include "support/test_app.hpp"
 #include "support/wait.hpp"
 
@@ -29,8 +30,10 @@ Config lcu_config(const test::TestCertificates& certs, const std::filesystem::pa
 // holding `link` rests with no request in flight: the lockfile goes, the
 // sockets close, the connection is withdrawn. Call before the runtime stops:
 // a request still under way then would complete into a stopped runtime.
+// Given the supervisor's wake channel, rest means asleep on it until the
+// watcher wakes it; without, the supervisor is seen calm twice, some time apart.
 void quiesce_lcu(test::FakeLeagueClient& client, const std::filesystem::path& install_dir, const LcuLink& link,
-                 std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions);
+                 std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions, const WakeChannel* wake = nullptr);
 
 // A link built like the application's, with the fake client's connection
 // published (or none).

@@ -6,7 +6,7 @@ namespace tarnwick::testing {
 
 namespace {
 Config make_config(test::FakeService& service, const ServiceFixture::Prepare& prepare) {
-  Config config;
+  Config config = hermetic_config();
   config.serverUrl = service.base_url();
   if (prepare) prepare(service, config);
   return config;

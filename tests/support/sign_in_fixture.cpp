@@ -12,7 +12,7 @@ namespace tarnwick::testing {
 
 namespace {
 Config service_config(test::FakeService& service) {
-  Config config;
+  Config config = hermetic_config();
   config.serverUrl = service.base_url();
   return config;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <future>
 #include <random>
+#include <stdexcept>
 
 #include "app/app_state.hpp"
 #include "app/dispatcher.hpp"
@@ -70,6 +71,13 @@ ScopedEnv::~ScopedEnv() {
 }
 
 namespace {
+Config hermetic(Config config, const std::filesystem::path& league_dir) {
+  if (auto peer = non_loopback_peer(config); !peer.empty())
+    throw std::invalid_argument("a test app talks to loopback peers only; " + peer);
+  if (config.leagueInstallDir.empty()) config.leagueInstallDir = league_dir.string();
+  return config;
+}
+
 std::shared_ptr<Shell> make_shell(Runtime& runtime, Config config, std::shared_ptr<RecordingEvents> events,
                                   std::shared_ptr<RecordingBrowser> browser) {
   return std::make_shared<Shell>(runtime, std::move(config), std::move(events), std::move(browser));
@@ -80,7 +88,7 @@ TestApp::TestApp(Config config, bool run_setup)
     : runtime_(std::make_unique<Runtime>(2, 2)),
       events_(std::make_shared<RecordingEvents>()),
       browser_(std::make_shared<RecordingBrowser>()),
-      app_(make_shell(*runtime_, std::move(config), events_, browser_)),
+      app_(make_shell(*runtime_, hermetic(std::move(config), league_dir_.path()), events_, browser_)),
       main_loop_(std::make_unique<boost::asio::io_context>()) {
   app_.shell().set_main_thread([executor = main_loop_->get_executor()](std::function<void()> work) {
     boost::asio::post(executor, std::move(work));
@@ -96,14 +104,20 @@ TestApp::TestApp(Config config, bool run_setup)
 }
 
 TestApp::~TestApp() {
-  // The main loop goes first: work still queued there may resume tasks of
-  // the runtime, which must still exist when that work is dropped.
+  // The main thread ends first, then the runtime's threads, which may still
+  // post work to the main loop (preset changes), so the loop is destroyed
+  // only once nobody can post to it. Its queued work may hold tasks of the
+  // runtime: it is dropped while the runtime, stopped, still exists.
   main_loop_->stop();
   main_thread_.join();
-  main_loop_.reset();
   // Stop the runtime before the folder goes away so no task writes into it.
-  runtime_.reset();
+  // The state goes before the runtime: releasing it joins the HTTP client's
+  // curl thread, which hands its last completions to the runtime's
+  // io_context; that must still exist (stopped) when they arrive.
+  runtime_->stop();
   app_.shell().release_state();
+  main_loop_.reset();
+  runtime_.reset();
 }
 
 std::shared_ptr<AppState> TestApp::state() const { return app_.shell().state(); }

@@ -19,6 +19,7 @@
 #include "app/app_handle.hpp"
 #include "app/command.hpp"
 #include "app/setup.hpp"
+#include "support/hermetic_config.hpp"
 
 namespace tarnwick::testing {
 
@@ -77,11 +78,15 @@ class ScopedEnv {
 
 class TestApp {
  public:
-  // Runs the real set-up on a fresh data folder.
-  explicit TestApp(Config config = {}, bool run_setup = true);
+  // Runs the real set-up on a fresh data folder. Every peer address must be
+  // on loopback (start from hermetic_config()); an empty League install
+  // folder becomes an empty temporary one, so discovery never reads this
+  // user's Wine prefixes or processes.
+  explicit TestApp(Config config = hermetic_config(), bool run_setup = true);
   ~TestApp();
 
   const std::filesystem::path& data_dir() const { return dir_.path(); }
+  const std::filesystem::path& league_dir() const { return league_dir_.path(); }
   // The temporary data folder and its "cache" sub-folder, as set-up takes them.
   DataFolders data_folders() const { return {dir_.path(), dir_.path() / "cache"}; }
   AppHandle& app() { return app_; }
@@ -98,6 +103,7 @@ class TestApp {
 
  private:
   TempDir dir_;
+  TempDir league_dir_;
   std::unique_ptr<Runtime> runtime_;
   std::shared_ptr<RecordingEvents> events_;
   std::shared_ptr<RecordingBrowser> browser_;

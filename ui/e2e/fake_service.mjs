@@ -13,11 +13,11 @@ import { DATA_VERSION, answer_riot, champion_document, data_file, name_search, p
 export const SESSION_TOKEN = 'e2e-session-token';
 
 /**
- * @returns {Promise<{ url: string, state: object, world: object, release_held: () => void, close: () => Promise<void> }>}
+ * @returns {Promise<{ url: string, state: object, world: object, release_held: () => void, reset: () => void, close: () => Promise<void>, reopen: () => Promise<void> }>}
  */
 export async function start_fake_service() {
   const world = riot_world();
-  const state = {
+  const initial_state = () => ({
     account: { discordId: '248163264128256512', username: 'Ann', avatarUrl: null, riotId: null, status: 'approved', isAdmin: false },
     hold_start: false, // the start page does not answer (a user still on Discord's page)
     riot_rejects: false, // the Riot pass-through answers 401 (a revoked session)
@@ -27,7 +27,8 @@ export async function start_fake_service() {
     patch_changes: null, // the answer of /patch-changes
     unpublished: [], // match ids Riot does not publish yet (404)
     requests: [],
-  };
+  });
+  const state = initial_state();
   const codes = new Map(); // code -> challenge
   const held = [];
   let next_code = 1;
@@ -140,11 +141,18 @@ export async function start_fake_service() {
     release_held() {
       for (const answer of held.splice(0)) answer();
     },
+    // Back to the state it started in, so no test depends on another's changes.
+    reset() {
+      for (const answer of held.splice(0)) answer();
+      Object.assign(state, initial_state());
+    },
     close: () =>
       new Promise((done) => {
         for (const answer of held.splice(0)) answer();
         server.closeAllConnections();
         server.close(() => done());
       }),
+    // Listens again on the same port after close().
+    reopen: () => new Promise((done) => server.listen(port, '127.0.0.1', done)),
   };
 }

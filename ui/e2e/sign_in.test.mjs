@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, before, beforeEach, test } from 'node:test';
 
 import { PAGE_ORIGIN, open_browser } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
@@ -38,10 +38,17 @@ after(async () => {
 const heading = (name) => page.getByRole('heading', { name });
 const button = (name) => page.getByRole('button', { name, exact: true });
 
-async function sign_out() {
+// Every test starts signed out, with the service as it started.
+beforeEach(async () => {
+  service.reset();
   await harness_command(harness, 'sign_out');
   await page.reload();
   await heading('Welcome to Tarnwick').waitFor();
+});
+
+async function sign_in_as(account) {
+  service.state.account = { ...service.state.account, ...account };
+  await button('Sign in with Discord').click();
 }
 
 test('signs in with Discord, asks for the Riot ID, then shows the tabs', { timeout: 60_000 }, async () => {
@@ -69,25 +76,22 @@ test('signs in with Discord, asks for the Riot ID, then shows the tabs', { timeo
 });
 
 test('a rejected session drops back to the welcome card', { timeout: 60_000 }, async () => {
+  await sign_in_as({ riotId: 'Ann#EUW', status: 'approved' });
   await button('Profile').waitFor();
   service.state.riot_rejects = true;
   // Any request with the session now gets 401; the back end tells the page.
   await harness_command(harness, 'clear_cache');
   await harness_command(harness, 'set_identity', { riotId: 'Ann#EUW', platform: 'euw1' }).catch(() => {});
   await heading('Welcome to Tarnwick').waitFor();
-  service.state.riot_rejects = false;
 });
 
 test('a sign-in can be cancelled while the browser is away', { timeout: 60_000 }, async () => {
-  await sign_out();
   service.state.hold_start = true;
   await button('Sign in with Discord').click();
   await page.getByText('Finish signing in with Discord in your browser…').waitFor();
   await button('Cancel').click();
   await button('Sign in with Discord').waitFor();
   assert.equal(await page.getByRole('alert').count(), 0);
-  service.state.hold_start = false;
-  service.release_held();
 });
 
 for (const [status, title, check_again] of [
@@ -96,9 +100,7 @@ for (const [status, title, check_again] of [
   ['disabled', 'Account disabled', false],
 ]) {
   test(`a ${status} account shows its card`, { timeout: 60_000 }, async () => {
-    await sign_out();
-    service.state.account = { ...service.state.account, riotId: 'Ann#EUW', status };
-    await button('Sign in with Discord').click();
+    await sign_in_as({ riotId: 'Ann#EUW', status });
     await heading(title).waitFor();
     await page.getByText('· Ann#EUW').waitFor();
     assert.equal(await button('Check again').count(), check_again ? 1 : 0);
@@ -107,19 +109,24 @@ for (const [status, title, check_again] of [
 }
 
 test('signing out from a card shows the welcome card again', { timeout: 60_000 }, async () => {
+  await sign_in_as({ riotId: 'Ann#EUW', status: 'disabled' });
+  await heading('Account disabled').waitFor();
   await button('Sign out').click();
   await heading('Welcome to Tarnwick').waitFor();
   assert.equal((await harness_command(harness, 'auth_state')).state, 'signed_out');
 });
 
 test('an unreachable service shows the offline bar over the stored session', { timeout: 60_000 }, async () => {
-  service.state.account = { ...service.state.account, status: 'approved' };
-  await button('Sign in with Discord').click();
+  await sign_in_as({ riotId: 'Ann#EUW', status: 'approved' });
   await button('Profile').waitFor();
   await service.close();
-  await page.reload();
-  await page.getByText("Can't reach the Tarnwick server. Showing saved data where available.").waitFor();
-  await button('Profile').waitFor();
+  try {
+    await page.reload();
+    await page.getByText("Can't reach the Tarnwick server. Showing saved data where available.").waitFor();
+    await button('Profile').waitFor();
+  } finally {
+    await service.reopen();
+  }
 });
 
 async function wait_for(read, done, limit_ms = 10_000) {
