@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fs/files.hpp"
+#include "support/hermetic_config.hpp"
 #include "support/test_app.hpp"
 #include "support/wait.hpp"
 
@@ -114,7 +115,7 @@ TEST(StaleTempFiles, OnlyOurOldTemporariesGo) {
 }
 
 TEST(StaleTempFiles, SetUpSweepsTheDataAndCacheFolders) {
-  tarnwick::testing::TestApp t({}, /*run_setup=*/false);
+  tarnwick::testing::TestApp t(tarnwick::testing::hermetic_config(), /*run_setup=*/false);
   const auto folders = t.data_folders();
   const auto now = stdfs::file_time_type::clock::now();
   const auto old = now - std::chrono::minutes(5);

@@ -205,6 +205,9 @@ TEST(InstallUpdate, AFailedInstallKeepsTheProgramAndTheRelease) {
 // only under the unprivileged run registered in tests/CMakeLists.txt.
 TEST(InstallUpdate, AnInstalledCopyTheUserCannotReplaceIsLeftToThePackageManager) {
   UpdateFixture u;
+  // The check ends before anything may skip: a test app torn down under a
+  // request in flight is the teardown's trouble, not this test's.
+  ASSERT_TRUE(u.wait_for_check());
   const auto bin = u.f.app.data_dir() / "system" / "bin";
   std::filesystem::create_directories(bin);
   const auto installed = bin / "tarnwick";
@@ -222,7 +225,6 @@ TEST(InstallUpdate, AnInstalledCopyTheUserCannotReplaceIsLeftToThePackageManager
   auto target = u.f.state().update->target.copy();
   target.program_file = installed;
   u.f.state().update->target.set(target);
-  ASSERT_TRUE(u.wait_for_check());
   const std::string pending = *u.f.app.call("pending_update");
 
   EXPECT_EQ(u.f.app.call("install_update"),
