@@ -20,4 +20,6 @@ TEST(Unicode, ValidatesUtf8) {
 
 TEST(Unicode, CountsCodePoints) {
   EXPECT_EQ(text::count_code_points("h\xC3\xA9\xF0\x9F\x98\x80"), 3u);
+  EXPECT_EQ(text::first_code_points("h\xC3\xA9\xF0\x9F\x98\x80", 2), "h\xC3\xA9");
+  EXPECT_EQ(text::first_code_points("\xFF" "ab", 2), "\xFF" "a");
 }

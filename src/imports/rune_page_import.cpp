@@ -18,16 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxNameChars = 40;
 
-// The first `count` characters (code points); a stray byte counts as one.
-std::string_view first_chars(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
-    std::size_t at = pos;
-    if (!text::next_code_point(text, pos)) pos = at + 1;
-  }
-  return text.substr(0, pos);
-}
-
 bool has_page_prefix(const bj::value* name) {
   return name && name->is_string() && name->get_string().size() > 10 &&
          std::string_view(name->get_string()).starts_with(kPagePrefix);
@@ -49,10 +39,10 @@ Result<RunePageInput> read_rune_page_input(const bj::value& value) {
 }
 
 std::string stored_page_name(std::string_view name) {
-  std::string kept(first_chars(name, kMaxNameChars));
+  std::string kept(text::first_code_points(name, kMaxNameChars));
   if (kept.starts_with(kPagePrefix)) return kept;
   std::string prefixed = std::string(kPagePrefix) + " " + kept;
-  return std::string(first_chars(prefixed, kMaxNameChars));
+  return std::string(text::first_code_points(prefixed, kMaxNameChars));
 }
 
 bool is_reusable_rune_page(const bj::value& page) {

@@ -12,17 +12,6 @@ namespace {
 
 constexpr std::size_t kMaxQueryCharacters = 40;
 
-// The first `count` code points; an invalid byte counts as one, as in
-// text::count_code_points (an argument is JSON text, so valid UTF-8).
-std::string_view first_code_points(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (std::size_t n = 0; n < count && pos < text.size(); ++n) {
-    std::size_t next = pos;
-    pos = text::next_code_point(text, next) ? next : pos + 1;
-  }
-  return text.substr(0, pos);
-}
-
 }  // namespace
 
 Task<Result<PlayerRef>> lookup_player(std::shared_ptr<Players> players, std::string riot_id, std::string platform) {
@@ -34,7 +23,7 @@ Task<Result<PlayerRef>> lookup_player(std::shared_ptr<Players> players, std::str
 }
 
 std::string search_query_value(std::string_view query) {
-  return percent_encode(first_code_points(text::trim(query), kMaxQueryCharacters));
+  return percent_encode(text::first_code_points(text::trim(query), kMaxQueryCharacters));
 }
 
 Task<Result<boost::json::value>> search_players(std::shared_ptr<Players> players, std::string query,

@@ -88,6 +88,15 @@ std::size_t count_code_points(std::string_view s) {
   return count;
 }
 
+std::string_view first_code_points(std::string_view s, std::size_t count) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < count && pos < s.size(); ++n) {
+    const std::size_t at = pos;
+    if (!next_code_point(s, pos)) pos = at + 1;
+  }
+  return s.substr(0, pos);
+}
+
 std::string ascii_lower(std::string_view text) {
   std::string out(text);
   for (char& c : out)

@@ -23,6 +23,9 @@ std::string_view trim(std::string_view utf8);
 // Number of code points; an invalid byte counts as one.
 std::size_t count_code_points(std::string_view utf8);
 
+// The first `count` code points, counted as count_code_points does.
+std::string_view first_code_points(std::string_view utf8, std::size_t count);
+
 // ASCII-only lower and upper casing, leaving other bytes alone.
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
