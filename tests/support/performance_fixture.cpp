@@ -1,5 +1,7 @@
 #include "support/performance_fixture.hpp"
 
+#include <boost/json.hpp>
+
 #include "support/match_fixture.hpp"
 #include "support/opgg_fixture.hpp"
 
@@ -31,7 +33,14 @@ PerformanceFixture::PerformanceFixture(bool ddragon_up)
 }
 
 bool PerformanceFixture::wait_for_refresh() {
-  return wait_until([&] { return !performance->snapshot().running; });
+  const auto ended = [&] {
+    std::size_t n = 0;
+    for (const auto& e : perf_events()) n += boost::json::parse(e).at("running") == false;
+    return n;
+  };
+  if (!wait_until([&] { return ended() > runs_ended_; })) return false;
+  runs_ended_ = ended();
+  return true;
 }
 
 }  // namespace tarnwick::testing

@@ -29,8 +29,12 @@ class PerformanceFixture {
   std::filesystem::path cache_dir() { return service.app.data_folders().cache; }
   // "perf-update" payloads so far, in order.
   std::vector<std::string> perf_events() { return service.events("perf-update"); }
-  // Waits until the refresh record is no longer running.
+  // Waits for the next run's last "perf-update" (the record stops running
+  // before its last event is sent, so the record alone is not enough).
   bool wait_for_refresh();
+
+ private:
+  std::size_t runs_ended_ = 0;
 };
 
 }  // namespace tarnwick::testing
