@@ -109,7 +109,10 @@ export const LineChart = memo(function LineChart({
         const lines = [tips[index] ?? ''];
         for (const s of series) {
           const value = s.values[index];
-          if (value !== null && value !== undefined && Number.isFinite(value)) lines.push(`${s.label}: ${format(value)}`);
+          if (value === null || value === undefined || !Number.isFinite(value)) continue;
+          // A formatter that hides the value (the rank line's) hides its line.
+          const text = format(value);
+          if (text !== '') lines.push(`${s.label}: ${text}`);
         }
         return (
           <rect
