@@ -122,19 +122,36 @@ async function open_sub_tab(name) {
 }
 
 test(
-  'Progress: an empty cache, the recorded rank with a demotion, older games loaded, the last 20 drawn',
-  { timeout: 120_000, ...needs('get_progress', 'start_load_older', 'get_rank_history') },
+  'Progress: the recorded rank in recording order, with a promotion and a demotion',
+  { timeout: 60_000, ...needs('get_rank_history') },
   async () => {
     await open_sub_tab('Progress');
-    await text('0 of 0 loaded ranked games').waitFor();
-    assert.equal(await page.getByText('Needs 10 more ranked games in this range (0 of 10).').count(), 6);
-
     const rank = page.getByRole('img', { name: 'Recorded LP over time' });
     await rank.waitFor();
     const marks = await rank.locator('.chart-point title').allTextContents();
     assert.equal(marks.length, 2);
     assert.match(marks[0], /^Promoted to Gold III · /);
     assert.match(marks[1], /^Demoted to Gold IV · /);
+    const tips = await rank.locator('.chart-column title').allTextContents();
+    assert.deepEqual(
+      tips.map((tip) => tip.replace(/^.* · (.*) LP · .*$/, '$1')),
+      ['Gold IV 40', 'Gold III 10', 'Gold IV 75', 'Gold IV 90'],
+    );
+    assert.equal(await page.getByRole('group', { name: 'Queue' }).count(), 0); // one queue, no pills
+    assert.deepEqual(
+      service.state.requests.filter((r) => r.path === '/rank-history').map((r) => r.query),
+      [`?puuid=${ME.puuid}`],
+    );
+  },
+);
+
+test(
+  'Progress: an empty cache, older games loaded, the last 20 drawn',
+  { timeout: 120_000, ...needs('get_progress', 'start_load_older', 'get_rank_history') },
+  async () => {
+    await open_sub_tab('Progress');
+    await text('0 of 0 loaded ranked games').waitFor();
+    assert.equal(await page.getByText('Needs 10 more ranked games in this range (0 of 10).').count(), 6);
 
     await button('Load older games').click();
     await text('Added 30 games.').waitFor({ timeout: 60_000 });
@@ -148,6 +165,7 @@ test(
     await page.getByRole('img', { name: 'Overall VEXA per game, with a 10-game rolling average' }).waitFor();
     assert.equal(await page.getByRole('img', { name: / per game with a 10-game rolling average$/ }).count(), 6);
     await page.getByText(/^Biggest improvement|^No area improved/).waitFor();
+    await page.getByRole('img', { name: 'Recorded LP over time' }).locator('.chart-point').first().waitFor();
     await shot('performance-progress');
   },
 );
@@ -199,26 +217,36 @@ test(
 );
 
 test(
-  'Compare: Bob#EUW through compare_view, start_compare and its events to both sides; the opt-in switch',
-  { timeout: 120_000, ...needs('compare_view', 'start_compare', 'compare_state', 'compare_friends', 'compare_opt_in', 'lookup_player') },
+  'Compare: friends who opted in, and the opt-in switch, put back when the change fails',
+  { timeout: 60_000, ...needs('compare_friends', 'compare_opt_in') },
   async () => {
+    service.state.friends = [{ riotId: 'Bob#EUW', discordName: 'bobby' }];
     await open_sub_tab('Compare');
-    await text('No Tarnwick users have turned on Compare yet.').waitFor();
+    const friend = button('Bob#EUW · bobby');
+    await friend.waitFor();
+    assert.equal(await friend.getAttribute('title'), 'Discord: bobby');
     const opt_in = page.getByRole('checkbox', { name: /Let other Tarnwick users find me in Compare/ });
     await page.waitForFunction(() => !document.querySelector('.compare-picker input[type=checkbox]')?.disabled);
+    assert.equal(await opt_in.isChecked(), false);
     await opt_in.check();
-    await page.waitForFunction(() => document.querySelector('.compare-picker input[type=checkbox]')?.checked === true);
     const puts = () => service.state.requests.filter((r) => r.method === 'PUT' && r.path === '/compare/opt-in');
     await until(() => puts().length === 1, 'the opt-in PUT');
     assert.deepEqual(JSON.parse(puts()[0].body), { on: true });
 
-    // A failing change puts the switch back.
     service.state.opt_in_fails = true;
-    await opt_in.uncheck();
+    await opt_in.click(); // the switch moves at once and comes back
     await page.getByRole('alert').filter({ hasText: 'The consent could not be saved.' }).waitFor();
     assert.equal(await opt_in.isChecked(), true);
+    assert.equal(puts().length, 2);
     service.state.opt_in_fails = false;
+  },
+);
 
+test(
+  'Compare: Bob#EUW through compare_view, start_compare and its events to both sides',
+  { timeout: 120_000, ...needs('compare_view', 'start_compare', 'compare_state', 'lookup_player') },
+  async () => {
+    await open_sub_tab('Compare');
     await page.getByRole('textbox', { name: 'Riot ID to compare with' }).fill('Bob#EUW');
     await button('Compare').click();
     await page.getByRole('heading', { name: `${ME.gameName} vs. Bob#EUW` }).waitFor();
@@ -228,11 +256,12 @@ test(
 
     const views = commands('compare_view');
     assert.deepEqual(views[0].args, { puuid: RIVAL.puuid, role: null, champion: 0 });
-    assert.deepEqual(commands('start_compare').map((c) => c.args), [
-      { player: { platform: 'na1', puuid: RIVAL.puuid, label: 'Bob#EUW' } },
-    ]);
+    assert.deepEqual(
+      commands('start_compare').map((c) => c.args),
+      [{ player: { platform: 'na1', puuid: RIVAL.puuid, label: 'Bob#EUW' } }],
+    );
     assert.ok(views.length >= 2, 'the view is asked again when the job ends');
-    await button('Bob#EUW').waitFor(); // among the recent players
+    assert.equal(await button('Bob#EUW').getAttribute('aria-pressed'), 'true'); // among the recent players
     await shot('performance-compare');
   },
 );

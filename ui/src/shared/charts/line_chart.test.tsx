@@ -69,7 +69,7 @@ describe('the LineChart', () => {
     expect(getByRole('img', { name: 'CS/min per game' })).toBeTruthy();
     const columns = [...container.querySelectorAll('.chart-column title')].map((t) => t.textContent);
     expect(columns).toEqual(['Jan 1\nThis game: 6.0', 'Jan 2\nAverage: 7.0', 'Jan 3\nThis game: 8.0\nAverage: 7.5']);
-    expect(container.querySelectorAll('circle')).toHaveLength(2); // dots, not gaps
+    expect(container.querySelector('.chart-dots')?.getAttribute('d')?.match(/M/g)).toHaveLength(2); // dots, not gaps
     expect(container.querySelector('.chart-marker title')?.textContent).toBe('Patch 14.23 (from 14.22)');
     expect(container.querySelector('.chart-point title')?.textContent).toBe('Demoted to Silver I · 1/2/2025');
     expect(container.querySelector('line[stroke-dasharray="4 4"]')).not.toBeNull();

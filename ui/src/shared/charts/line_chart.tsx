@@ -5,6 +5,7 @@ import {
   PLOT,
   column_width,
   default_ticks,
+  dots_path,
   line_path,
   marker_x,
   triangle,
@@ -142,12 +143,7 @@ export const LineChart = memo(function LineChart({
                 strokeLinejoin="round"
               />
             )}
-            {s.dots &&
-              s.values.map((value, index) =>
-                value === null || !Number.isFinite(value) ? null : (
-                  <circle key={index} cx={x_of(index, count)} cy={y(value)} r={2.2} fill={s.colour} />
-                ),
-              )}
+            {s.dots && <path className="chart-dots" d={dots_path(s.values, count, range, height)} fill={s.colour} />}
           </g>
         );
       })}

@@ -73,6 +73,19 @@ export function line_path(values: readonly (number | null)[], count: number, ran
   return parts.join(' ');
 }
 
+// Every dot of a series as one path of small circles: one element however
+// many games there are.
+export function dots_path(values: readonly (number | null)[], count: number, range: Range, height: number, r = 2.2): string {
+  const parts: string[] = [];
+  values.forEach((value, index) => {
+    if (value === null || !Number.isFinite(value)) return;
+    const x = (x_of(index, count) - r).toFixed(2);
+    const y = y_of(value, range, height).toFixed(2);
+    parts.push(`M${x} ${y}a${r} ${r} 0 1 0 ${2 * r} 0a${r} ${r} 0 1 0 ${-2 * r} 0`);
+  });
+  return parts.join('');
+}
+
 // A triangle with its tip 6 beyond the value and its base 3 behind it.
 export function triangle(x: number, y: number, up: boolean): string {
   const tip = up ? y - 6 : y + 6;
