@@ -6,15 +6,15 @@
 // it is the flow that needs the match cache empty. Screenshots go to
 // build/e2e-screenshots.
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { PAGE_ORIGIN, open_browser } from './browser.mjs';
+import { PAGE_ORIGIN, open_browser, record_page_calls } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
-import { start_harness } from './harness.mjs';
+import { fake_peer_config, start_harness } from './harness.mjs';
 import { needs } from './not_built.mjs';
 import { start_peers } from './peers.mjs';
 import { PLAYERS } from './riot_world.mjs';
@@ -67,28 +67,11 @@ before(async () => {
   peers = await start_peers(data_dir);
   await peers.control('POST', '/opgg/tool', { name: 'lol_get_champion_analysis', text: AVERAGES });
 
-  const config = join(data_dir, 'harness-config.json');
-  await writeFile(
-    config,
-    JSON.stringify({
-      serverUrl: service.url,
-      dataDragonBase: service.url,
-      communityDragonBase: service.url,
-      opggMcpUrl: peers.opggMcpUrl,
-      liveClientBase: service.url,
-      updateManifestUrl: `${service.url}/updates/latest.json`,
-      leagueInstallDir: join(data_dir, 'no-league'),
-    }),
-  );
+  const config = await fake_peer_config(data_dir, service.url, { opggMcpUrl: peers.opggMcpUrl });
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
   browser = await open_browser(harness);
   page = browser.page;
-  page.on('request', (sent) => {
-    const url = new URL(sent.url());
-    if (url.host === 'ipc.localhost' && sent.method() === 'POST') {
-      page_calls.push({ command: url.pathname.slice(1), args: JSON.parse(sent.postData() ?? 'null') });
-    }
-  });
+  record_page_calls(page, page_calls);
   await page.goto(`${PAGE_ORIGIN}/`);
   await page.getByRole('button', { name: 'Sign in with Discord', exact: true }).click();
   await page.getByRole('button', { name: 'Profile', exact: true }).waitFor();

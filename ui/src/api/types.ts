@@ -344,13 +344,8 @@ export interface ProgressView {
   older: JobProgress;
 }
 
-export interface RankSnapshot {
-  queue: string;
-  tier: string;
-  division: string;
-  lp: number;
-  wins: number;
-  losses: number;
+// A ranked entry as the service recorded it.
+export interface RankSnapshot extends RankEntry {
   recordedAt: number;
 }
 

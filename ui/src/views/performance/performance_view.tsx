@@ -2,6 +2,7 @@ import { Suspense, lazy, useState } from 'react';
 
 import type { PerfPlayer } from '../../api/types';
 import { useFrame } from '../../frame/frame_context';
+import { TabList } from '../../shared/components/tab_list';
 import { Overview } from './overview';
 import { PERF_TABS, type PerfTab, store_perf_tab, stored_perf_tab } from './perf_tabs';
 import { updated_line, who_for } from './perf_texts';
@@ -63,34 +64,8 @@ function PlayerPerformance({ other }: { other: PerfPlayer | null }) {
           </button>
         )}
       </header>
-      {!other && (
-        <div className="tabs" role="tablist" aria-label="Performance">
-          {PERF_TABS.map((t, index) => (
-            <button
-              key={t.key}
-              id={tab_id(t.key)}
-              type="button"
-              role="tab"
-              aria-selected={tab === t.key}
-              aria-controls="perf-panel"
-              tabIndex={tab === t.key ? 0 : -1}
-              className={tab === t.key ? 'tab active' : 'tab'}
-              onClick={() => choose(t.key)}
-              onKeyDown={(event) => {
-                const step = event.key === 'ArrowRight' ? 1 : event.key === 'ArrowLeft' ? -1 : 0;
-                if (step === 0) return;
-                event.preventDefault();
-                const next = PERF_TABS[(index + step + PERF_TABS.length) % PERF_TABS.length].key;
-                choose(next);
-                document.getElementById(tab_id(next))?.focus();
-              }}
-            >
-              {t.label}
-            </button>
-          ))}
-        </div>
-      )}
-      <div id="perf-panel" role={other ? undefined : 'tabpanel'} aria-labelledby={other ? undefined : tab_id(tab)}>
+      {!other && <TabList label="Performance" tabs={PERF_TABS} current={tab} idOf={tab_id} onChoose={choose} />}
+      <div role={other ? undefined : 'tabpanel'} aria-labelledby={other ? undefined : tab_id(tab)}>
         {tab === 'overview' && <Overview sd={sd} state={state} error={error} who={who} owner={owner} />}
         <Suspense fallback={null}>
           {tab === 'progress' && <ProgressPanel sd={sd} />}

@@ -3,8 +3,7 @@ import { useMemo } from 'react';
 import type { CompareSide, CompareView, StaticData } from '../../../api/types';
 import { LineChart } from '../../../shared/charts/line_chart';
 import { VexaBadge } from '../../../shared/charts/vexa_badge';
-import { position_label } from '../../../shared/tables';
-import { ROLES } from '../progress/progress';
+import { RoleOptions } from '../role_options';
 import {
   area_difference,
   champion_options,
@@ -47,13 +46,7 @@ export function Comparison({ sd, view, role, champion, myName, theirName, onRole
     <div className="comparison">
       <div className="progress-filters">
         <select aria-label="Role (both players)" value={role} onChange={(e) => onRole(e.target.value)}>
-          <option value="">All roles</option>
-          {ROLES.map((r) => (
-            <option key={r} value={r}>
-              {position_label(r)}
-              {r === view.defaultRole && ' (you both play most)'}
-            </option>
-          ))}
+          <RoleOptions marked={view.defaultRole} note=" (you both play most)" />
         </select>
         <select aria-label="Champion (both players)" value={champion} onChange={(e) => onChampion(Number(e.target.value))}>
           <option value={0}>All champions</option>

@@ -26,7 +26,6 @@ export const RANGES: readonly { label: string; count: number | null }[] = [
 ];
 export const DEFAULT_RANGE = 'Last 50';
 
-export const ROLES = ['TOP', 'JUNGLE', 'MIDDLE', 'BOTTOM', 'UTILITY'] as const;
 
 export function filter_rows(rows: readonly ProgressRow[], role: string, champion: number): ProgressRow[] {
   return rows.filter((row) => (role === '' || row.role === role) && (champion === 0 || row.championId === champion));

@@ -5,12 +5,11 @@ import { error_message } from '../../../api/error_message';
 import type { JobProgress, ProgressRow, RankSnapshot, StaticData } from '../../../api/types';
 import { useEvent } from '../../../frame/use_event';
 import { ErrorBox, Loading } from '../../../shared/components/status';
-import { position_label } from '../../../shared/tables';
+import { RoleOptions } from '../role_options';
 import { OlderPanel } from './older_panel';
 import {
   DEFAULT_RANGE,
   RANGES,
-  ROLES,
   area_summary,
   champion_choices,
   filter_rows,
@@ -112,12 +111,7 @@ export default function ProgressView({ sd }: { sd: StaticData }) {
                 setChampion(0);
               }}
             >
-              <option value="">All roles</option>
-              {ROLES.map((r) => (
-                <option key={r} value={r}>
-                  {position_label(r)}
-                </option>
-              ))}
+              <RoleOptions />
             </select>
             <select aria-label="Champion" value={champion} onChange={(e) => setChampion(Number(e.target.value))}>
               <option value={0}>All champions</option>
