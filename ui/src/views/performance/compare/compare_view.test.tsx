@@ -199,8 +199,11 @@ describe('the Compare sub-tab', { timeout: 30_000 }, () => {
     });
     const friend = await screen.findByRole('button', { name: 'Bob#EUW · bobby' });
     expect(friend.title).toBe('Discord: bobby');
-    fireEvent.click(screen.getByRole('button', { name: 'Ann#NA1' }));
+    // The running comparison is shown again without asking anything.
     await screen.findByText('Loading games 1 / 10');
+    expect(screen.getByRole('heading', { name: 'Me vs. Ann#NA1' })).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Ann#NA1' }).getAttribute('aria-pressed')).toBe('true');
+    expect(fake.count('compare_view') + fake.count('start_compare')).toBe(0);
     fireEvent.click(friend);
     await screen.findByText("Still loading games for Ann#NA1. Try again when it's done.");
     expect(calls(fake, 'lookup_player')).toEqual([{ riotId: 'Bob#EUW', platform: 'euw1' }]);

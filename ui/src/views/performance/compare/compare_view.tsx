@@ -87,7 +87,17 @@ export default function CompareView({ sd }: { sd: StaticData }) {
       () => {},
     );
     api.compareState().then(
-      (answer) => live.current && setJob(answer),
+      (answer) => {
+        if (!live.current) return;
+        setJob(answer);
+        // Coming back while a comparison runs shows it again; its end loads the view.
+        if (answer.running && answer.puuid !== '' && chosen_ref.current === null) {
+          const known = read_recent().find((player) => player.puuid === answer.puuid);
+          const player = known ?? { platform, puuid: answer.puuid, label: answer.label };
+          chosen_ref.current = player;
+          setChosen(player);
+        }
+      },
       () => {},
     );
     return () => {

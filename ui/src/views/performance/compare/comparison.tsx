@@ -3,7 +3,7 @@ import { useMemo } from 'react';
 import type { CompareSide, CompareView, StaticData } from '../../../api/types';
 import { LineChart } from '../../../shared/charts/line_chart';
 import { VexaBadge } from '../../../shared/charts/vexa_badge';
-import { RoleOptions } from '../role_options';
+import { ChampionOptions, RoleOptions } from '../filter_options';
 import {
   area_difference,
   champion_options,
@@ -49,12 +49,7 @@ export function Comparison({ sd, view, role, champion, myName, theirName, onRole
           <RoleOptions marked={view.defaultRole} note=" (you both play most)" />
         </select>
         <select aria-label="Champion (both players)" value={champion} onChange={(e) => onChampion(Number(e.target.value))}>
-          <option value={0}>All champions</option>
-          {champions.map((c) => (
-            <option key={c.id} value={c.id}>
-              {c.label}
-            </option>
-          ))}
+          <ChampionOptions choices={champions} />
         </select>
         <span className="muted small">Filters apply to both players.</span>
       </div>

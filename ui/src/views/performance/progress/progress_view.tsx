@@ -5,7 +5,7 @@ import { error_message } from '../../../api/error_message';
 import type { JobProgress, ProgressRow, RankSnapshot, StaticData } from '../../../api/types';
 import { useEvent } from '../../../frame/use_event';
 import { ErrorBox, Loading } from '../../../shared/components/status';
-import { RoleOptions } from '../role_options';
+import { ChampionOptions, RoleOptions } from '../filter_options';
 import { OlderPanel } from './older_panel';
 import {
   DEFAULT_RANGE,
@@ -114,12 +114,7 @@ export default function ProgressView({ sd }: { sd: StaticData }) {
               <RoleOptions />
             </select>
             <select aria-label="Champion" value={champion} onChange={(e) => setChampion(Number(e.target.value))}>
-              <option value={0}>All champions</option>
-              {champions.map((c) => (
-                <option key={c.id} value={c.id}>
-                  {c.label}
-                </option>
-              ))}
+              <ChampionOptions choices={champions} />
             </select>
             <span className="muted small">
               {shown.length} of {all.length} loaded ranked games

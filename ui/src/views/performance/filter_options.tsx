@@ -16,3 +16,17 @@ export function RoleOptions({ marked, note = '' }: { marked?: string; note?: str
     </>
   );
 }
+
+// "All champions" (0) and the champions offered, each with its own label.
+export function ChampionOptions({ choices }: { choices: readonly { id: number; label: string }[] }) {
+  return (
+    <>
+      <option value={0}>All champions</option>
+      {choices.map((choice) => (
+        <option key={choice.id} value={choice.id}>
+          {choice.label}
+        </option>
+      ))}
+    </>
+  );
+}
