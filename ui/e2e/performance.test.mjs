@@ -125,6 +125,8 @@ test(
       service.state.requests.filter((r) => r.path === '/rank-history').map((r) => r.query),
       [`?puuid=${ME.puuid}`],
     );
+    await rank.scrollIntoViewIfNeeded();
+    await shot('performance-rank');
   },
 );
 
