@@ -122,3 +122,13 @@ export function parse_event(block) {
   }
   return null;
 }
+
+/** Keeps {command, args} of every command the page sends, in `calls`. */
+export function record_page_calls(page, calls) {
+  page.on('request', (sent) => {
+    const url = new URL(sent.url());
+    if (url.host === 'ipc.localhost' && sent.method() === 'POST') {
+      calls.push({ command: url.pathname.slice(1), args: JSON.parse(sent.postData() ?? 'null') });
+    }
+  });
+}

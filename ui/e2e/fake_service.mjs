@@ -2,9 +2,10 @@
 // endpoints (the start page redirects the browser straight back to the
 // program's callback, as the real one does once Discord is done), account
 // status, Riot ID, sign-out, the Riot pass-through's account lookup, the
-// settings share links, the tier list and the patch changes; and the Riot
-// pass-through, the name search and Data Dragon from the documents of
-// riot_world.mjs. Tests change `state` (and `world`) to script it.
+// settings share links, the tier list and the patch changes, the rank
+// history and the comparison friends and opt-in; and the Riot pass-through,
+// the name search and Data Dragon from the documents of riot_world.mjs.
+// Tests change `state` (and `world`) to script it.
 import { createHash } from 'node:crypto';
 import { createServer } from 'node:http';
 
@@ -15,8 +16,8 @@ export const SESSION_TOKEN = 'e2e-session-token';
 /**
  * @returns {Promise<{ url: string, state: object, world: object, release_held: () => void, reset: () => void, close: () => Promise<void>, reopen: () => Promise<void> }>}
  */
-export async function start_fake_service() {
-  const world = riot_world();
+export async function start_fake_service(world_options = {}) {
+  const world = riot_world(world_options);
   const initial_state = () => ({
     account: { discordId: '248163264128256512', username: 'Ann', avatarUrl: null, riotId: null, status: 'approved', isAdmin: false },
     hold_start: false, // the start page does not answer (a user still on Discord's page)
@@ -26,6 +27,12 @@ export async function start_fake_service() {
     tierlists: {}, // role -> the tier-list answer of /tierlist
     patch_changes: null, // the answer of /patch-changes
     unpublished: [], // match ids Riot does not publish yet (404)
+    hold_ranked_ids: false, // ranked id pages wait for release_held()
+    aliases: {}, // Riot ID (lower case) -> roster puuid, for players named otherwise in a test
+    rank_history: {}, // puuid -> snapshots of /rank-history
+    friends: [], // the answer's list of /compare/friends
+    opt_in: false, // the signed-in user's comparison consent
+    opt_in_fails: false, // PUT /compare/opt-in answers 500
     requests: [],
   });
   const state = initial_state();
@@ -89,6 +96,10 @@ export async function start_fake_service() {
           if (state.unknown_riot_ids.includes(riot_id.toLowerCase())) return json(response, 404, { status: { status_code: 404 } });
           // A roster player answers with Riot's own spelling; anyone else
           // with the one puuid of players outside the fixtures.
+          const alias = state.aliases[riot_id.toLowerCase()];
+          if (alias) {
+            return json(response, 200, { puuid: alias, gameName: decodeURIComponent(lookup[1]), tagLine: decodeURIComponent(lookup[2]) });
+          }
           const known = player_named(riot_id);
           if (known) return json(response, 200, { puuid: known.puuid, gameName: known.gameName, tagLine: known.tagLine });
           return json(response, 200, {
@@ -99,6 +110,10 @@ export async function start_fake_service() {
         }
         const riot_path = url.pathname.replace(/^\/riot\/[a-z0-9]+/, '');
         const answer = answer_riot(world, riot_path, url.searchParams, state.unpublished);
+        if (answer && state.hold_ranked_ids && riot_path.endsWith('/ids') && url.searchParams.has('queue')) {
+          held.push(() => json(response, answer[0], answer[1]));
+          return;
+        }
         if (answer) return json(response, answer[0], answer[1]);
       }
       if (route === 'GET /search') {
@@ -118,6 +133,22 @@ export async function start_fake_service() {
         return json(response, 200, state.tierlists[url.searchParams.get('role')]);
       }
       if (route === 'GET /patch-changes' && state.patch_changes) return json(response, 200, state.patch_changes);
+      if (route === 'GET /rank-history') {
+        if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
+        return json(response, 200, { snapshots: state.rank_history[url.searchParams.get('puuid')] ?? [] });
+      }
+      if (route === 'GET /compare/friends') {
+        if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
+        return json(response, 200, { friends: state.friends });
+      }
+      if (route === 'GET /compare/opt-in' || route === 'PUT /compare/opt-in') {
+        if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
+        if (request.method === 'PUT') {
+          if (state.opt_in_fails) return json(response, 500, { error: 'The consent could not be saved.' });
+          state.opt_in = JSON.parse(body).on === true;
+        }
+        return json(response, 200, { on: state.opt_in });
+      }
       if (route === 'GET /settings-share') {
         if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
         return json(response, 200, { links: state.share_links });

@@ -10,7 +10,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { PAGE_ORIGIN, open_browser } from './browser.mjs';
+import { PAGE_ORIGIN, open_browser, record_page_calls } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { start_harness } from './harness.mjs';
 import { start_peers } from './peers.mjs';
@@ -78,12 +78,7 @@ before(async () => {
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
   browser = await open_browser(harness);
   page = browser.page;
-  page.on('request', (sent) => {
-    const url = new URL(sent.url());
-    if (url.host === 'ipc.localhost' && sent.method() === 'POST') {
-      page_calls.push({ command: url.pathname.slice(1), args: JSON.parse(sent.postData() ?? 'null') });
-    }
-  });
+  record_page_calls(page, page_calls);
   await page.goto(`${PAGE_ORIGIN}/`);
   await page.getByRole('button', { name: 'Sign in with Discord', exact: true }).click();
   await page.getByRole('button', { name: 'Profile', exact: true }).waitFor();

@@ -121,9 +121,10 @@ export function harness_command(harness, command, args = {}) {
 
 /**
  * Writes a harness configuration in `dir` that points every outside address
- * at the fake service, so nothing leaves the machine; answers its path.
+ * at the fake service, so nothing leaves the machine, but for the addresses
+ * in `others` (another fake's); answers its path.
  */
-export async function fake_peer_config(dir, service_url) {
+export async function fake_peer_config(dir, service_url, others = {}) {
   const config = join(dir, 'harness-config.json');
   await writeFile(
     config,
@@ -135,6 +136,7 @@ export async function fake_peer_config(dir, service_url) {
       liveClientBase: service_url,
       updateManifestUrl: `${service_url}/updates/latest.json`,
       leagueInstallDir: join(dir, 'no-league'),
+      ...others,
     }),
   );
   return config;

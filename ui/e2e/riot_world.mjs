@@ -61,6 +61,30 @@ function as_aram(info) {
   }
 }
 
+// A small seeded random source (mulberry32), so a varied world is the same
+// on every run.
+function seeded(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+const OLDER_PATCH = '14.22.612.4100';
+const VARIED_FIELDS = ['kills', 'deaths', 'assists', 'totalMinionsKilled', 'goldEarned', 'totalDamageDealtToChampions', 'visionScore'];
+
+// Every player's line moved by up to ±35%, so charts over these games are
+// not flat lines.
+function vary(info, random) {
+  for (const p of info.participants) {
+    for (const field of VARIED_FIELDS) p[field] = Math.max(0, Math.round(p[field] * (0.65 + 0.7 * random())));
+  }
+}
+
 // A match document of `kind` under `id`, created at `created`.
 export function match_document(id, kind, created, blue_wins = true) {
   const doc = copy(kind === 'remake' ? fixture('core/tests/fixtures/match_remake.json') : BASE_MATCH);
@@ -87,26 +111,39 @@ export function timeline_document(id) {
 
 /**
  * The Riot side of the fake service for one platform ("NA1"): every player
- * of the roster shares one history of GAME_COUNT games.
+ * of the roster shares one history of `count` games. A varied world draws
+ * each game's lines from a seeded random source and plays its older half on
+ * the patch before.
  */
-export function riot_world({ platform = 'NA1', now = Date.now() } = {}) {
+export function riot_world({ platform = 'NA1', now = Date.now(), count = GAME_COUNT, varied = false, seed = 7 } = {}) {
   const matches = new Map();
   const history = [];
-  for (let index = 0; index < GAME_COUNT; index++) {
-    const id = `${platform}_${7200000000 + GAME_COUNT - index}`;
+  const random = seeded(seed);
+  for (let index = 0; index < count; index++) {
+    const id = `${platform}_${7200000000 + count - index}`;
     const kind = history_kind(index);
     const created = now - (index + 1) * GAME_GAP_MS;
-    matches.set(id, match_document(id, kind, created, index % 3 !== 2));
+    const doc = match_document(id, kind, created, index % 3 !== 2);
+    if (varied && kind !== 'remake') {
+      vary(doc.info, random);
+      if (index >= count / 2) doc.info.gameVersion = OLDER_PATCH;
+    }
+    matches.set(id, doc);
     history.push(id);
   }
   return { platform, matches, history };
 }
 
-// The page of ids Riot lists for a player: newest first, one queue or all.
+// The page of ids Riot lists for a player: newest first, one queue or all,
+// and with an end time only the games created before it.
 export function id_page(world, puuid, search) {
   if (!PLAYERS.some((p) => p.puuid === puuid)) return [];
   const queue = search.get('queue');
-  const listed = world.history.filter((id) => queue === null || world.matches.get(id).info.queueId === Number(queue));
+  const end = search.get('endTime');
+  const listed = world.history.filter((id) => {
+    const info = world.matches.get(id).info;
+    return (queue === null || info.queueId === Number(queue)) && (end === null || info.gameCreation < Number(end) * 1000);
+  });
   const start = Number(search.get('start') ?? 0);
   return listed.slice(start, start + Number(search.get('count') ?? 20));
 }

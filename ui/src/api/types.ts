@@ -1,7 +1,5 @@
 // The records the back end answers and the page sends, as JSON. Field names
 // are the channel's own (camelCase; the static-data record keeps snake_case).
-// Records that only one later view reads are typed loosely until that view
-// gives them their full shape.
 
 export type JsonObject = { [key: string]: unknown };
 
@@ -244,7 +242,7 @@ export interface PerfPlayer {
   label: string;
 }
 
-// A player's performance report as stored; the fields the page reads.
+// A player's performance report as stored (the refresh writes it).
 export interface CardStats {
   games: number;
   wins: number;
@@ -265,13 +263,27 @@ export interface CardBench {
   games: number;
 }
 
+// Changes of the recent games against the earlier ones, in percent; null
+// where one side has nothing to compare.
+export interface CardTrend {
+  recentGames: number;
+  earlierGames: number;
+  kda: number | null;
+  dmgMin: number | null;
+  visionMin: number | null;
+  csMin: number | null;
+  goldMin: number | null;
+  kp: number | null;
+  killsPerGame: number | null;
+}
+
 export interface ReportCard {
   championId: number;
-  role: string; // "TOP", "JUNGLE", "MIDDLE", "BOTTOM", "UTILITY"
+  role: string; // "TOP", "JUNGLE", "MIDDLE", "BOTTOM", "UTILITY" or ""
   stats: CardStats;
   bench: CardBench | null;
-  trend: JsonObject | null;
-  vexa: JsonObject | null;
+  trend: CardTrend | null;
+  vexa: Vexa | null;
   vexaGames: number;
 }
 
@@ -282,7 +294,7 @@ export interface Report {
   rankedGamesScanned: number;
   cards: ReportCard[];
   notes: string[];
-  vexa: JsonObject | null;
+  vexa: Vexa | null;
   vexaGames: number;
 }
 
@@ -308,6 +320,8 @@ export interface JobProgress {
   label: string;
 }
 
+// One ranked game of one player; the per-minute figures and kp are null
+// when the back end could not compute them.
 export interface ProgressRow {
   id: string;
   created: number;
@@ -321,7 +335,67 @@ export interface ProgressRow {
   dmgMin: number | null;
   deaths: number;
   kp: number | null;
-  vexa: { overall: number; areas: number[] } | null;
+  vexa: { overall: number | null; areas: (number | null)[] } | null;
+}
+
+export interface ProgressView {
+  puuid: string;
+  rows: ProgressRow[];
+  older: JobProgress;
+}
+
+// A ranked entry as the service recorded it.
+export interface RankSnapshot extends RankEntry {
+  recordedAt: number;
+}
+
+export interface RankHistory {
+  snapshots: RankSnapshot[];
+}
+
+export interface CompareFriend {
+  riotId: string;
+  discordName: string;
+}
+
+export interface CompareFriends {
+  friends: CompareFriend[];
+}
+
+export interface CompareOptIn {
+  on: boolean;
+}
+
+export interface CompareStats {
+  games: number;
+  wins: number;
+  winRate: number;
+  csMin: number;
+  visionMin: number;
+  dmgMin: number;
+  deaths: number;
+  kp: number;
+}
+
+export interface CompareSide {
+  games: number;
+  vexaGames: number;
+  need: number;
+  vexa: Vexa | null;
+  stats: CompareStats | null;
+  roles: { key: string; games: number }[];
+  champions: { key: number; games: number }[];
+}
+
+export interface CompareView {
+  loaded: boolean;
+  role: string;
+  defaultRole: string;
+  me: CompareSide | null;
+  them: CompareSide | null;
+  meRows: ProgressRow[];
+  themRows: ProgressRow[];
+  job: JobProgress;
 }
 
 export interface RunePageInput {
@@ -520,9 +594,6 @@ export interface Build {
   strongAgainst: BuildMatchup[];
   note: string | null;
 }
-
-// The compare view gives this its full shape.
-export type CompareView = JsonObject;
 
 export interface VexaArea {
   key: string;

@@ -8,6 +8,7 @@ const BUILT: Partial<Record<ViewKey, LazyExoticComponent<ComponentType>>> = {
   profile: lazy(() => import('../views/profile/profile_view')),
   game: lazy(() => import('../views/game/game_view')),
   champselect: lazy(() => import('../views/champselect/champ_select_view')),
+  performance: lazy(() => import('../views/performance/performance_view')),
   live: lazy(() => import('../views/live/live_game_view')),
   champions: lazy(() => import('../views/champions/champions_view')),
   tierlist: lazy(() => import('../views/tierlist/tier_list_view')),

@@ -16,6 +16,10 @@ import { tips_key } from '../shared/build/matchup_tips';
 import { live_rows, my_row, team_kills, team_order, tips_inputs } from './live/live_game';
 import { LiveTeam } from './live/live_teams';
 import { baseline, live_values } from './live/tracker';
+import { LineChart } from '../shared/charts/line_chart';
+import { progress_rows } from '../test/perf_fixture';
+import { filter_rows, game_tip, patch_markers, x_labels } from './performance/progress/progress';
+import { StatCharts, VexaTrend } from './performance/progress/progress_charts';
 
 const games = Array.from({ length: 100 }, (_, i) => match(`EUW1_${i}`, 1_700_000_000_000 - i * 3_600_000, { win: i % 2 === 0 }));
 const player = { puuid: 'me', platform: 'euw1', label: 'Me#EUW' };
@@ -163,6 +167,46 @@ describe('live game', () => {
           <LiveTeam key={teamId} sd={BUILD_STATIC} rows={rows.filter((row) => row.teamId === teamId)} mine={teamId === mine} me={me} platform="euw1" fast onOpen={() => {}} />
         ))}
       </FrameContext.Provider>,
+    );
+    cleanup();
+  });
+});
+
+// The Progress sub-tab over 1,000 loaded games (all shown): the VEXA trend
+// and the six statistic charts with their rolling averages; and one chart
+// of 500 points on its own.
+const many_rows = progress_rows(1_000, (i) => ({ patch: `15.${Math.floor(i / 100)}` }));
+const long_line = Array.from({ length: 500 }, (_, i) => 50 + 30 * Math.sin(i / 20));
+
+describe('performance', () => {
+  bench('draw Progress for 1,000 games: seven charts with rolling averages', () => {
+    const filtered = filter_rows(many_rows, '', 0);
+    const input = {
+      filtered,
+      shown: filtered,
+      tips: filtered.map((row) => game_tip(row, TEST_STATIC)),
+      markers: patch_markers(filtered),
+      xLabels: x_labels(filtered),
+    };
+    render(
+      <>
+        <VexaTrend input={input} />
+        <StatCharts input={input} />
+      </>,
+    );
+    cleanup();
+  });
+
+  bench('draw a 500-point line chart', () => {
+    render(
+      <LineChart
+        title="500 points"
+        series={[
+          { label: 'This game', values: long_line, colour: '#58D6D0', width: 0, dots: true, opacity: 0.45 },
+          { label: 'Average', values: long_line, colour: '#58D6D0' },
+        ]}
+        tips={long_line.map((_, i) => `Game ${i}`)}
+      />,
     );
     cleanup();
   });

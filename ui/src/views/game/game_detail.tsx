@@ -6,6 +6,7 @@ import type { GameBench, GameDamage, GameView, StaticData } from '../../api/type
 import { type OpenGame, useFrame } from '../../frame/frame_context';
 import { Artwork } from '../../shared/components/artwork';
 import { ErrorBox } from '../../shared/components/status';
+import { TabList } from '../../shared/components/tab_list';
 import { game_duration, kda_ratio, queue_name, time_ago } from '../../shared/format';
 import { image_url } from '../../shared/image_url';
 import { position_label } from '../../shared/tables';
@@ -91,33 +92,7 @@ export function GameDetail({ sd, target, game }: GameDetailProps) {
           </div>
         </div>
       </section>
-      {!remake && (
-        <div className="tabs" role="tablist" aria-label="Game">
-          {TABS.map((t) => (
-            <button
-              key={t.key}
-              id={tab_id(t.key)}
-              type="button"
-              role="tab"
-              aria-selected={tab === t.key}
-              tabIndex={tab === t.key ? 0 : -1}
-              className={tab === t.key ? 'tab active' : 'tab'}
-              onClick={() => setTab(t.key)}
-              onKeyDown={(event) => {
-                const at = TABS.findIndex((x) => x.key === tab);
-                const step = event.key === 'ArrowRight' ? 1 : event.key === 'ArrowLeft' ? -1 : 0;
-                if (step === 0) return;
-                event.preventDefault();
-                const next = TABS[(at + step + TABS.length) % TABS.length].key;
-                setTab(next);
-                document.getElementById(tab_id(next))?.focus();
-              }}
-            >
-              {t.label}
-            </button>
-          ))}
-        </div>
-      )}
+      {!remake && <TabList label="Game" tabs={TABS} current={tab} idOf={tab_id} onChoose={setTab} />}
       <div role={remake ? undefined : 'tabpanel'} aria-labelledby={remake ? undefined : tab_id(tab)}>
         {tab === 'overview' && (
           <>
