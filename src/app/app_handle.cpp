@@ -1,5 +1,6 @@
 #include "app/app_handle.hpp"
 
+#include "app/app_state.hpp"
 #include "json/json.hpp"
 
 namespace tarnwick {
@@ -18,8 +19,15 @@ bool Shell::register_state(std::shared_ptr<AppState> state) {
 
 void Shell::release_state() {
   std::shared_ptr<AppState> released;
-  std::lock_guard lock(state_mutex_);
-  released.swap(state_);
+  {
+    std::lock_guard lock(state_mutex_);
+    released.swap(state_);
+  }
+  if (!released) return;
+  // Tasks still waiting on a request keep the clients alive past this
+  // point; their transfer threads must not outlive the runtime they post to.
+  if (released->http) released->http->shutdown();
+  if (released->lcu) released->lcu->http().shutdown();
 }
 
 void AppHandle::emit(std::string_view name, const boost::json::value& payload) const {

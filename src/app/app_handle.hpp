@@ -38,7 +38,9 @@ struct Shell {
   // False (and the registered one stays) when a state is already registered.
   bool register_state(std::shared_ptr<AppState> state);
   // The state holds a handle back to this shell; hosts that end before the
-  // process does (tests, the harness) drop it here to break that cycle.
+  // process does (tests, the harness) drop it here to break that cycle, with
+  // the runtime stopped but not yet destroyed. Ends the HTTP clients'
+  // transfer threads.
   void release_state();
 
   // The main window's controls, set by the desktop shell once the window

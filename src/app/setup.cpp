@@ -57,6 +57,7 @@ void start_league_client_supervisor(const AppHandle& app, std::shared_ptr<LcuLin
     return find_league_install_dir(sources);
   };
   auto wake = WakeChannel::create(boost::asio::make_strand(app.runtime().executor()));
+  link->set_supervisor_wake(wake);
   // Each new connection may hand the client's player over as the identity;
   // that runs as a task of its own so the session goes on at once.
   LcuOnConnect identity_callback = [app] {

@@ -17,6 +17,8 @@
 
 namespace tarnwick {
 
+class WakeChannel;
+
 class LcuLink {
  public:
   // Builds the HTTP client: 10 s per request unless a request sets its own,
@@ -43,6 +45,18 @@ class LcuLink {
     connection_ = std::move(connection);
   }
 
+  // The wake channel of the supervisor that keeps this link, set once by
+  // whoever starts it (null without one): whether it waits on the channel
+  // tells whether the supervisor rests.
+  std::shared_ptr<const WakeChannel> supervisor_wake() const {
+    std::lock_guard lock(connection_mutex_);
+    return supervisor_wake_;
+  }
+  void set_supervisor_wake(std::shared_ptr<const WakeChannel> wake) {
+    std::lock_guard lock(connection_mutex_);
+    supervisor_wake_ = std::move(wake);
+  }
+
   // current_lcu_status: a deep copy taken under the lock.
   LcuStatus status() const {
     std::lock_guard lock(live_mutex_);
@@ -62,6 +76,7 @@ class LcuLink {
   std::string root_cert_file_;
   mutable std::mutex connection_mutex_;
   std::optional<LcuConnection> connection_;
+  std::shared_ptr<const WakeChannel> supervisor_wake_;
   mutable std::mutex live_mutex_;
   LcuStatus live_;
 };

@@ -73,11 +73,16 @@ Result<std::unique_ptr<CurlLoop>> CurlLoop::start() {
 }
 
 CurlLoop::~CurlLoop() {
-  if (thread_.joinable()) {
+  stop();
+  mailbox_->close();
+}
+
+void CurlLoop::stop() {
+  std::call_once(stopped_, [this] {
+    if (!thread_.joinable()) return;
     mailbox_->request_stop();
     thread_.join();
-  }
-  mailbox_->close();
+  });
 }
 
 void CurlLoop::submit(std::unique_ptr<Transfer> transfer) {

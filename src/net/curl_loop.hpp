@@ -46,6 +46,10 @@ class CurlLoop {
 
   // thread: any. The transfer's outcome reaches its completion in any case.
   void submit(std::unique_ptr<Transfer> transfer);
+  // thread: any but the curl thread. Ends the thread now (once); as in the
+  // destructor, unfinished transfers complete with kStoppedError, and later
+  // submissions do at once.
+  void stop();
   const std::shared_ptr<Mailbox>& mailbox() const { return mailbox_; }
 
  private:
@@ -55,6 +59,7 @@ class CurlLoop {
   MultiHandle multi_;
   std::shared_ptr<Mailbox> mailbox_;
   std::thread thread_;
+  std::once_flag stopped_;
 };
 
 }  // namespace tarnwick::net::detail

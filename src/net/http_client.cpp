@@ -67,6 +67,8 @@ class CurlHttpClient final : public HttpClient {
                  std::unique_ptr<detail::CurlLoop> loop)
       : executor_(std::move(executor)), defaults_(std::move(defaults)), loop_(std::move(loop)) {}
 
+  void shutdown() override { loop_->stop(); }
+
   asio::awaitable<Result<HttpResponse>> send(HttpRequest request) override {
     return asio::async_initiate<decltype(asio::use_awaitable), void(Result<HttpResponse>)>(
         [this](auto handler, HttpRequest request) { start(std::move(handler), std::move(request)); },

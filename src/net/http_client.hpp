@@ -87,6 +87,13 @@ class HttpClient {
 
   // thread: runtime. Resumes on the awaiting task's executor.
   virtual boost::asio::awaitable<Result<HttpResponse>> send(HttpRequest request) = 0;
+
+  // thread: any but the client's own. Ends the transfer thread before its
+  // owner is gone: requests still in flight complete with an error, posted
+  // to their tasks' executors, which must still exist (a stopped runtime
+  // will do); later requests fail at once. Tasks that hold the client may
+  // outlive its owner, so its destructor alone can come too late.
+  virtual void shutdown() = 0;
 };
 
 }  // namespace tarnwick::net

@@ -20,27 +20,21 @@ void quiesce_lcu(test::FakeLeagueClient& client, const std::filesystem::path& in
     for (auto& session : sessions) session->close();
     return found;
   };
-  if (wake) {
-    // Asleep without a limit only after reading no lockfile, outside any
-    // session; nothing opens again until the watcher wakes it.
-    wait_until(
-        [&] {
-          bool found = close_sessions();
-          return !found && !link.connection() && !link.status().connected &&
-                 wake->waiting() == WakeChannel::Waiting::Forever;
-        },
-        std::chrono::seconds(10));
+  auto owned = link.supervisor_wake();
+  if (!wake) wake = owned.get();
+  if (!wake) {
+    close_sessions();  // nothing of ours opens another
     return;
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  // Calm twice in a row, some time apart: a session that was opening when
-  // the lockfile went has shown up and been closed by then.
-  for (int calm = 0; calm < 2 && std::chrono::steady_clock::now() < deadline;) {
-    bool found = close_sessions();
-    bool quiet = !link.connection() && !link.status().connected;
-    calm = quiet && !found ? calm + 1 : 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
+  // Asleep without a limit only after reading no lockfile, outside any
+  // session; nothing opens again until the watcher wakes it.
+  wait_until(
+      [&] {
+        bool found = close_sessions();
+        return !found && !link.connection() && !link.status().connected &&
+               wake->waiting() == WakeChannel::Waiting::Forever;
+      },
+      std::chrono::seconds(10));
 }
 
 std::string lcu_fixture(const std::string& name) {

@@ -30,8 +30,8 @@ Config lcu_config(const test::TestCertificates& certs, const std::filesystem::pa
 // holding `link` rests with no request in flight: the lockfile goes, the
 // sockets close, the connection is withdrawn. Call before the runtime stops:
 // a request still under way then would complete into a stopped runtime.
-// Given the supervisor's wake channel, rest means asleep on it until the
-// watcher wakes it; without, the supervisor is seen calm twice, some time apart.
+// Rest means asleep on the supervisor's wake channel (`wake`, or the one the
+// link names) until the watcher wakes it.
 void quiesce_lcu(test::FakeLeagueClient& client, const std::filesystem::path& install_dir, const LcuLink& link,
                  std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions, const WakeChannel* wake = nullptr);
 

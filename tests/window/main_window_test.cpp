@@ -4,8 +4,13 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/app_config.hpp"
 #include "app/dispatcher.hpp"
+#include "fs/files.hpp"
 #include "app/commands/static_commands.hpp"
 #include "json/json.hpp"
 #include "page/bridge.hpp"
@@ -32,6 +37,37 @@ constexpr const char* with_key = "{'Tarnwick-Invoke-Key': window.__TARNWICK__.in
 std::string pair_json(unsigned status, const std::string& text) {
   return json::write(boost::json::array{status, boost::json::string(text)});
 }
+
+// Records the addresses the window is asked to navigate to (before the
+// window's own answer, which ends the asking).
+class NavigationsAsked {
+ public:
+  NavigationsAsked() {
+    signal_ = g_signal_lookup("decide-policy", WEBKIT_TYPE_WEB_VIEW);
+    hook_ = g_signal_add_emission_hook(signal_, 0, &NavigationsAsked::record, this, nullptr);
+  }
+  ~NavigationsAsked() { g_signal_remove_emission_hook(signal_, hook_); }
+  NavigationsAsked(const NavigationsAsked&) = delete;
+  NavigationsAsked& operator=(const NavigationsAsked&) = delete;
+
+  std::size_t count(const std::string& uri) const { return static_cast<std::size_t>(std::ranges::count(uris_, uri)); }
+
+ private:
+  static gboolean record(GSignalInvocationHint*, guint count, const GValue* params, gpointer data) {
+    if (count < 3) return TRUE;
+    const auto type = static_cast<WebKitPolicyDecisionType>(g_value_get_enum(&params[2]));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return TRUE;
+    auto* decision = WEBKIT_NAVIGATION_POLICY_DECISION(g_value_get_object(&params[1]));
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(decision);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    static_cast<NavigationsAsked*>(data)->uris_.emplace_back(uri ? uri : "");
+    return TRUE;
+  }
+
+  guint signal_ = 0;
+  gulong hook_ = 0;
+  std::vector<std::string> uris_;
+};
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -138,11 +174,18 @@ TEST_F(WindowTest, PageRunsUnderItsPolicyAndStaysOnItsOrigin) {
                  "try { return f.contentWindow.receivedEvents === undefined; } catch { return true; }"),
             "true");
 
+  // Navigating away is refused. Once the window has been asked, one more
+  // call into the page shows the outcome: the page takes the window's
+  // answer before the call, so a navigation let through would be loading.
+  NavigationsAsked asked;
   EXPECT_EQ(eval("const opened = window.open('https://example.com/');"
                  "location.href = 'https://example.com/';"
-                 "await new Promise(r => setTimeout(r, 300));"
-                 "return [opened === null, location.href];"),
-            R"([true,"tarnwick://localhost/index.html"])");
+                 "return opened === null;"),
+            "true");
+  ASSERT_TRUE(run_until([&] { return asked.count("https://example.com/") > 0; }));
+  EXPECT_EQ(eval("return location.href;"), R"("tarnwick://localhost/index.html")");
+  EXPECT_FALSE(webkit_web_view_is_loading(window_->view()));
+  EXPECT_STREQ(webkit_web_view_get_uri(window_->view()), "tarnwick://localhost/index.html");
 }
 
 TEST_F(WindowTest, OpensAtTheConfiguredSizeAndKeepsItsMinimum) {
@@ -160,10 +203,10 @@ TEST_F(WindowTest, OpensAtTheConfiguredSizeAndKeepsItsMinimum) {
 #endif
 
   gtk_window_resize(w, 200, 200);
-  run_for(std::chrono::milliseconds(300));
-  gtk_window_get_size(w, &width, &height);
-  EXPECT_EQ(width, 760);
-  EXPECT_EQ(height, 520);
+  EXPECT_TRUE(run_until([&] {
+    gtk_window_get_size(w, &width, &height);
+    return width == 760 && height == 520;
+  })) << width << "x" << height;
 }
 
 TEST_F(WindowTest, ReportsWhetherTheWindowCanBeSeen) {
@@ -175,11 +218,11 @@ TEST_F(WindowTest, ReportsWhetherTheWindowCanBeSeen) {
   ASSERT_TRUE(wait_sent(2));
   EXPECT_FALSE(gtk_widget_get_visible(GTK_WIDGET(window_->window())));
   window_->close_to_tray();  // closing again while hidden sends nothing
-  run_for(std::chrono::milliseconds(300));  // the display has taken the window away
+  settle_display();
   window_->bring_to_front(true);
   EXPECT_TRUE(gtk_widget_get_visible(GTK_WIDGET(window_->window())));
   window_->bring_back_if_hidden();  // visible: not touched
-  run_for(std::chrono::milliseconds(200));
+  settle_display();
   EXPECT_EQ(window_active_sent(), (std::vector<std::string>{"true", "false", "true"}));
 
   // The page's own close button and the League client's wake-up (any thread).
@@ -199,7 +242,14 @@ TEST_F(WindowTest, KeepsLocalStorageAcrossRestarts) {
   ASSERT_TRUE(wait_for_page(first->view()));
   EXPECT_EQ(page_eval(first->view(), "localStorage.setItem('tarnwick.kept', 'yes'); return 1;"), "1");
   first.reset();
-  run_for(std::chrono::milliseconds(500));
+  // The web view keeps the page's storage in a database of its own; the
+  // second window can find the item once it is on disk (in the database
+  // or in its write-ahead log).
+  const auto database = folder.path() / "data" / "webview" / "localstorage" / "tarnwick_localhost_0.localstorage";
+  const auto on_disk = [](const std::filesystem::path& file) {
+    return fs::read_file(file).value_or("").find("tarnwick.kept") != std::string::npos;
+  };
+  ASSERT_TRUE(run_until([&] { return on_disk(database) || on_disk(database.string() + "-wal"); }));
 
   auto second = open_window(folders);
   ASSERT_TRUE(wait_for_page(second->view()));

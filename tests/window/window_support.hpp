@@ -23,10 +23,14 @@ inline bool run_until(const std::function<bool()>& done,
   return true;
 }
 
-// Turns the loop for a while (for things that should NOT happen).
-inline void run_for(std::chrono::milliseconds span) {
-  const auto end = std::chrono::steady_clock::now() + span;
-  run_until([&] { return std::chrono::steady_clock::now() > end; }, span + std::chrono::seconds(1));
+// Lets the display answer everything asked of it so far, then handles what
+// it sent back: after this, whatever a window change was going to send has
+// been sent (how a test shows that something did NOT happen).
+inline void settle_display() {
+  gdk_display_sync(gdk_display_get_default());
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (g_main_context_iteration(nullptr, FALSE) && std::chrono::steady_clock::now() < end) {
+  }
 }
 
 // Runs `body` as the body of an async function in the page's main world and
