@@ -7,21 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "helpers/match_ids.hpp"
 #include "matches/match_fetch.hpp"
 #include "performance/ranked_ids.hpp"
 #include "performance/refresh.hpp"
 #include "riot/platform.hpp"
-#include "runtime/gather.hpp"
 
 namespace tarnwick {
 
 namespace {
 
-constexpr std::uint32_t kRankedSolo = 420;
-constexpr std::uint32_t kRankedFlex = 440;
-
-using IdPage = Result<std::vector<std::string>>;
 // One message per finished game: whether its summary loaded.
 using DoneChannel = asio::experimental::concurrent_channel<void(boost::system::error_code, bool)>;
 
@@ -34,21 +28,14 @@ struct PlayerGames {
 // player's ranked-id list.
 Task<Result<PlayerGames>> ranked_games(std::shared_ptr<Performance> performance, std::string platform,
                                        std::string puuid) {
-  std::vector<Task<IdPage>> pages;
-  pages.push_back(fetch_match_ids(performance->matches(), platform, puuid, 0, 100, kRankedSolo));
-  pages.push_back(fetch_match_ids(performance->matches(), platform, puuid, 0, 100, kRankedFlex));
-  auto on_throw = [](std::exception_ptr error) -> IdPage { return fail(internal_error(error)); };
-  auto answers = co_await gather(std::move(pages), std::move(on_throw));
-  // The solo queue's failure speaks first.
-  for (auto& page : answers)
-    if (!page) co_return fail(page.error());
-  auto ids = merge_match_ids(std::move(*answers[0]), std::move(*answers[1]));
-  auto write = [dir = performance->ranked_ids_dir(), puuid, ids]() -> Result<void> {
-    write_ranked_ids(dir, puuid, ids);
+  auto ids = co_await ranked_match_ids(performance->matches(), platform, puuid);
+  if (!ids) co_return fail(ids.error());
+  auto write = [dir = performance->ranked_ids_dir(), puuid, list = *ids]() -> Result<void> {
+    write_ranked_ids(dir, puuid, list);
     return {};
   };
   co_await performance->runtime().run_blocking(std::move(write));
-  co_return PlayerGames{std::move(platform), std::move(ids)};
+  co_return PlayerGames{std::move(platform), std::move(*ids)};
 }
 
 // The run up to its end; a failure here is the run's error.

@@ -1,5 +1,7 @@
 #include "peers/fake_service_progress.hpp"
 
+#include <boost/json/value_from.hpp>
+
 #include "json/json.hpp"
 #include "peers/fake_service_matches.hpp"
 
@@ -22,13 +24,7 @@ std::string riot_match_variant(const std::string& id, std::int64_t created, cons
 
 void serve_older_ids(FakeService& service, const std::string& route, const std::string& puuid, int queue,
                      std::int64_t end_time, const std::vector<std::string>& ids, Reply reply_template) {
-  std::string body = "[";
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i) body += ",";
-    json::write_string(body, ids[i]);
-  }
-  body += "]";
-  if (reply_template.status == 200) reply_template.body = body;
+  if (reply_template.status == 200) reply_template.body = json::write(bj::value_from(ids));
   service.riot(route,
                "/lol/match/v5/matches/by-puuid/" + puuid + "/ids?start=0&count=50&queue=" + std::to_string(queue) +
                    "&endTime=" + std::to_string(end_time),
