@@ -234,10 +234,18 @@ TEST_F(CompareTest, RunsThatEndEarly) {
   EXPECT_EQ(sent[2].at("error"), nullptr);
 }
 
+// Stands still, then throws from its `readings`th reading on.
 class ThrowingClock final : public Clock {
  public:
-  time_point now() const override { throw std::runtime_error("clock stopped"); }
+  explicit ThrowingClock(int readings) : left_(readings) {}
+  time_point now() const override {
+    if (--left_ <= 0) throw std::runtime_error("clock stopped");
+    return time_point{};
+  }
   Task<void> sleep(duration) override { co_return; }
+
+ private:
+  mutable std::atomic<int> left_;
 };
 
 TEST_F(CompareTest, AThrowingRunStillEndsWithItsText) {
@@ -247,7 +255,9 @@ TEST_F(CompareTest, AThrowingRunStillEndsWithItsText) {
       .static_data = f.service.state().static_data,
       .opgg = f.service.state().opgg,
       .events = f.service.state().app.shell().events,
-      .clock = std::make_shared<ThrowingClock>(),
+      // The job reads the clock once before the games and once per game: it
+      // throws at the last game, when no fetch is left under way.
+      .clock = std::make_shared<ThrowingClock>(8),
       .cache_dir = f.cache_dir(),
       .runtime = &f.service.app.runtime()});
   compare();
@@ -255,6 +265,7 @@ TEST_F(CompareTest, AThrowingRunStillEndsWithItsText) {
   EXPECT_EQ(last.at("running"), false);
   EXPECT_EQ(last.at("error"), "internal error: clock stopped");
   EXPECT_EQ(last.at("total"), 7);
+  EXPECT_EQ(last.at("done"), 0);
 }
 
 TEST_F(CompareTest, ARefreshAndAComparisonTogetherAskForEachGameOnce) {
