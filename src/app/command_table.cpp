@@ -16,6 +16,7 @@
 #include "app/commands/game_commands.hpp"
 #include "app/commands/player_commands.hpp"
 #include "app/commands/performance_commands.hpp"
+#include "app/commands/progress_commands.hpp"
 #include "app/update.hpp"
 
 namespace tarnwick {
@@ -63,6 +64,8 @@ constexpr ArgSpec kPerfPlayer[] = {{"player", K::Value, true, &check_perf_player
 constexpr ArgSpec kGameBench[] = {
     {"platform", K::Text}, {"puuid", K::Text}, {"championId", K::Integer}, {"position", K::Text}};
 constexpr ArgSpec kOptIn[] = {{"on", K::Boolean, true}};
+constexpr ArgSpec kComparePlayer[] = {{"player", K::Value, false, &check_perf_player_arg}};
+constexpr ArgSpec kCompareView[] = {{"puuid", K::Text}, {"role", K::Text, true}, {"champion", K::Integer}};
 
 constexpr std::span<const ArgSpec> none() { return std::span<const ArgSpec>(kNoArgs, 0); }
 
@@ -122,6 +125,11 @@ const CommandRow kCommands[] = {
     {"get_rank_history", RunMode::Task, none(), true, nullptr, &get_rank_history_command},
     {"compare_friends", RunMode::Task, none(), true, nullptr, &compare_friends_command},
     {"compare_opt_in", RunMode::Task, kOptIn, true, nullptr, &compare_opt_in_command},
+    {"compare_state", RunMode::Direct, none(), true, &compare_state_command, nullptr},
+    {"start_load_older", RunMode::Direct, none(), true, &start_load_older_command, nullptr},
+    {"start_compare", RunMode::Direct, kComparePlayer, true, &start_compare_command, nullptr},
+    {"get_progress", RunMode::Task, none(), true, nullptr, &get_progress_command},
+    {"compare_view", RunMode::Task, kCompareView, true, nullptr, &compare_view_command},
 };
 
 }  // namespace

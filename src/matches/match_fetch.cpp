@@ -73,13 +73,25 @@ Task<Result<MatchSummary>> fetch_match_summary(std::shared_ptr<MatchData> data, 
                                                std::string id, bool full_required) {
   if (!validate_id(id)) co_return fail("Invalid id");
   auto read = [dir = data->matches_dir(), id] { return read_cached_summary(dir, id); };
+  auto reread = read;
   auto cached = co_await data->runtime().run_blocking(std::move(read));
   // Only `full` decides: version, patch and the record's own id are the reader's business.
   if (cached && (cached->full || !full_required)) co_return std::move(*cached);
 
   auto route = platform_region(platform);
   if (!route) co_return fail("Unknown platform");
-  co_return co_await fetch_riot_match(data, std::string(*route), std::move(id));
+  auto joined = data->flights().join(std::string(*route) + "/" + id);
+  if (joined.wait) co_return co_await SummaryFlights::wait(std::move(joined.wait));
+  // A flight for this match may have ended between the read above and the
+  // join: its record is in the cache now, and Riot is not asked twice.
+  auto again = co_await data->runtime().run_blocking(std::move(reread));
+  if (again && again->full) {
+    joined.lead->finish(*again);
+    co_return std::move(*again);
+  }
+  auto answer = co_await fetch_from_riot(data, std::string(*route), std::move(id));
+  joined.lead->finish(answer);
+  co_return answer;
 }
 
 Task<LoadedSummaries> fetch_match_summaries(std::shared_ptr<MatchData> data, std::string platform,

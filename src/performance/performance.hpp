@@ -1,6 +1,7 @@
 #pragma once
 // The Performance screen's one state object: the refresh's progress record
-// (one refresh at a time, for any player) behind its own lock, and what the
+// (one refresh at a time, for any player) behind its own lock, the records
+// of the older-games and comparison jobs behind theirs, and what the
 // refresh and the benchmark command need: the match data, the static data,
 // the op.gg client, the page's events, the clock of the progress throttle
 // and the cache folder that holds "performance", "benchmarks" and
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "ddragon/static_data_store.hpp"
 #include "matches/match_data.hpp"
 #include "opgg/mcp_client.hpp"
+#include "performance/job_progress.hpp"
 #include "report/report_record.hpp"
 #include "runtime/guarded.hpp"
 #include "runtime/runtime.hpp"
@@ -50,11 +53,16 @@ struct PerformancePorts {
   std::shared_ptr<Clock> clock;       // the progress throttle
   std::filesystem::path cache_dir;
   Runtime* runtime = nullptr;  // runs the refresh
+  // Milliseconds since 1970 (the older-games job's first end time); empty: the system clock.
+  std::function<std::int64_t()> epoch_ms;
 };
 
 class Performance {
  public:
-  explicit Performance(PerformancePorts ports) : ports_(std::move(ports)) {}
+  explicit Performance(PerformancePorts ports)
+      : ports_(std::move(ports)),
+        older_job_(ports_.events, "older-update"),
+        compare_job_(ports_.events, "compare-update") {}
 
   const std::shared_ptr<MatchData>& matches() const { return ports_.matches; }
   Cache& cache() const { return ports_.matches->cache(); }
@@ -65,6 +73,13 @@ class Performance {
   std::filesystem::path reports_dir() const { return ports_.cache_dir / "performance"; }
   std::filesystem::path benchmarks_dir() const { return ports_.cache_dir / "benchmarks"; }
   std::filesystem::path ranked_ids_dir() const { return ports_.cache_dir / "ranked_ids"; }
+  // thread: any.
+  std::int64_t epoch_ms() const;
+
+  // The older-games job and the comparison job, each with its own lock; the
+  // refresh's record below never looks at them.
+  JobState& older_job() { return older_job_; }
+  JobState& compare_job() { return compare_job_; }
 
   // thread: any. A copy of the record, taken under its lock.
   PerformanceState snapshot() const { return state_.copy(); }
@@ -83,6 +98,8 @@ class Performance {
  private:
   PerformancePorts ports_;
   Guarded<PerformanceState> state_;
+  JobState older_job_;
+  JobState compare_job_;
 };
 
 }  // namespace tarnwick

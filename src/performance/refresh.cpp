@@ -66,20 +66,6 @@ std::vector<PendingBench> missing_benchmarks(const std::vector<MatchSummary>& ma
   return pending;
 }
 
-// Both ranked queues' newest 100 ids, asked for together.
-Task<Result<std::vector<std::string>>> ranked_match_ids(std::shared_ptr<MatchData> matches, std::string platform,
-                                                        std::string puuid) {
-  std::vector<Task<IdPage>> pages;
-  pages.push_back(fetch_match_ids(matches, platform, puuid, 0, 100, kRankedSolo));
-  pages.push_back(fetch_match_ids(matches, platform, puuid, 0, 100, kRankedFlex));
-  auto on_throw = [](std::exception_ptr error) -> IdPage { return fail(internal_error(error)); };
-  auto answers = co_await gather(std::move(pages), std::move(on_throw));
-  // The solo queue's failure speaks first.
-  for (auto& page : answers)
-    if (!page) co_return fail(page.error());
-  co_return merge_match_ids(std::move(*answers[0]), std::move(*answers[1]));
-}
-
 // The refresh up to its final report; a failure here is the run's error.
 Task<Result<Report>> refresh_report(std::shared_ptr<Performance> performance, std::string platform,
                                     std::string puuid) {
@@ -162,6 +148,19 @@ Task<Result<Report>> refresh_report(std::shared_ptr<Performance> performance, st
 }
 
 }  // namespace
+
+Task<Result<std::vector<std::string>>> ranked_match_ids(std::shared_ptr<MatchData> matches, std::string platform,
+                                                        std::string puuid) {
+  std::vector<Task<IdPage>> pages;
+  pages.push_back(fetch_match_ids(matches, platform, puuid, 0, 100, kRankedSolo));
+  pages.push_back(fetch_match_ids(matches, platform, puuid, 0, 100, kRankedFlex));
+  auto on_throw = [](std::exception_ptr error) -> IdPage { return fail(internal_error(error)); };
+  auto answers = co_await gather(std::move(pages), std::move(on_throw));
+  // The solo queue's failure speaks first.
+  for (auto& page : answers)
+    if (!page) co_return fail(page.error());
+  co_return merge_match_ids(std::move(*answers[0]), std::move(*answers[1]));
+}
 
 bool progress_due(Clock::time_point last_emit, Clock::time_point now, std::uint64_t done, std::uint64_t total) {
   return done == total || (now >= last_emit && now - last_emit >= kProgressInterval);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "performance/perf_player.hpp"
 #include "performance/performance.hpp"
@@ -14,6 +15,12 @@ namespace tarnwick {
 // The sentence of a start refused while another player's refresh runs;
 // `label` empty names the signed-in player.
 std::string refresh_busy_text(const std::string& label);
+
+// thread: runtime. Both ranked queues' newest 100 ids of a player, asked for
+// together and merged (newest first, at most 100); the solo queue's failure
+// speaks first.
+Task<Result<std::vector<std::string>>> ranked_match_ids(std::shared_ptr<MatchData> matches, std::string platform,
+                                                        std::string puuid);
 
 // Thread-agnostic. Whether the refresh sends a progress event now: always
 // for the last game, else once `now` is 300 ms past the last event (a clock

@@ -28,7 +28,8 @@ PerformanceFixture::PerformanceFixture(bool ddragon_up)
                                                                .events = state.app.shell().events,
                                                                .clock = service.clock,
                                                                .cache_dir = service.app.data_folders().cache,
-                                                               .runtime = &service.app.runtime()});
+                                                               .runtime = &service.app.runtime(),
+                                                               .epoch_ms = [this] { return epoch_ms.load(); }});
   state.performance = performance;
 }
 

@@ -3,6 +3,8 @@
 // Data Dragon (the small table of tests/fixtures/opgg, version 14.23.1) and
 // op.gg faked on loopback; the match data and the performance state on the
 // fixture's hand-driven clock, installed as the application's own.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,8 @@ class PerformanceFixture {
   test::FakeDataDragon ddragon;
   ServiceFixture service;
   std::shared_ptr<Performance> performance;
+  // The performance state's milliseconds since 1970.
+  std::atomic<std::int64_t> epoch_ms{1734000000000};
 
   Reply call(const std::string& name, const boost::json::value& args = boost::json::object{}) {
     return service.app.call(name, args);

@@ -19,14 +19,7 @@ import {
 // Commands the page already wraps whose back end is still to be written.
 // Take a name off when its command lands in the table: the test fails until
 // then, and fails for any other wrapper the table does not know.
-const NOT_BUILT_YET = [
-  // Performance, progress and compare
-  'get_progress',
-  'start_load_older',
-  'start_compare',
-  'compare_state',
-  'compare_view',
-];
+const NOT_BUILT_YET: string[] = [];
 
 const UI_DIR = fileURLToPath(new URL('../..', import.meta.url));
 const TABLE_DUMP =

@@ -1,0 +1,53 @@
+#include "app/commands/progress_commands.hpp"
+
+#include "app/app_state.hpp"
+#include "app/guards.hpp"
+#include "json/describe.hpp"
+#include "performance/compare_job.hpp"
+#include "performance/compare_view.hpp"
+#include "performance/older_games.hpp"
+#include "riot/platform.hpp"
+
+namespace tarnwick {
+
+Reply compare_state_command(const CommandCall& call) {
+  return serialize_job_progress(call.state->performance->compare_job().snapshot());
+}
+
+Reply start_load_older_command(const CommandCall& call) {
+  auto own = require_identity(*call.state);
+  if (!own) return fail(own.error());
+  return serialize_job_progress(start_load_older(call.state->performance, own->platform, own->puuid));
+}
+
+Reply start_compare_command(const CommandCall& call) {
+  // The table's check has already accepted the argument's shape.
+  auto player = read_perf_player(*call.args.find("player"));
+  if (!player) return fail(player.error());
+  if (auto ok = check_compare_player(*player); !ok) return fail(ok.error());
+  auto own = require_identity(*call.state);
+  if (!own) return fail(own.error());
+  auto started = start_compare(call.state->performance, own->platform, own->puuid, *player);
+  if (!started) return fail(started.error());
+  return serialize_job_progress(*started);
+}
+
+Task<Reply> get_progress_command(CommandCall call) {
+  auto own = require_identity(*call.state);
+  if (!own) co_return fail(own.error());
+  auto view = co_await progress_view(call.state->performance, std::move(own->puuid));
+  if (!view) co_return fail(view.error());
+  co_return json::write_record(*view);
+}
+
+Task<Reply> compare_view_command(CommandCall call) {
+  std::string puuid = call.args.text("puuid");
+  if (auto ok = validate_id(puuid); !ok) co_return fail(ok.error());
+  auto own = require_identity(*call.state);
+  if (!own) co_return fail(own.error());
+  auto view = co_await compare_view(call.state->performance, std::move(own->puuid), std::move(puuid),
+                                    call.args.opt_text("role"), call.args.integer("champion"));
+  co_return json::write_record(view);
+}
+
+}  // namespace tarnwick
