@@ -34,7 +34,7 @@ std::string base64(std::string_view bytes) {
 }  // namespace
 
 FakeLeagueClient::FakeLeagueClient(const TestCertificates& certs, std::string password)
-    : server_(certs), password_(std::move(password)) {
+    : password_(std::move(password)), server_(certs) {
   server_.accept_websockets("/");
 }
 

@@ -48,8 +48,9 @@ class FakeLeagueClient {
                            std::string_view data_json);
 
  private:
-  PeerServer server_;
   std::string password_;
+  // Last, so it goes first: its threads answer from the members above.
+  PeerServer server_;
 };
 
 // A League client that fails below the protocol, for what the fake above

@@ -74,7 +74,6 @@ class FakeOpggMcp {
   Reply answer(const RecordedRequest& request);
   Reply tool_reply(const boost::json::value& id, const boost::json::value& params);
 
-  PeerServer server_;
   mutable std::mutex mutex_;
   std::vector<Script> scripts_;
   std::deque<unsigned> tool_statuses_;
@@ -82,6 +81,8 @@ class FakeOpggMcp {
   std::set<std::string> sessions_;
   std::size_t issued_ = 0;
   std::chrono::milliseconds initialize_delay_{0};
+  // Last, so it goes first: its threads answer from the members above.
+  PeerServer server_;
 };
 
 }  // namespace tarnwick::test

@@ -21,7 +21,7 @@ std::string encode_segment(const std::string& text) {
 
 FakeService::FakeService(std::string token) : token_(std::move(token)) { install_routes(); }
 
-FakeService::FakeService(const TestCertificates& certs, std::string token) : server_(certs), token_(std::move(token)) {
+FakeService::FakeService(const TestCertificates& certs, std::string token) : token_(std::move(token)), server_(certs) {
   install_routes();
 }
 

@@ -42,10 +42,11 @@ class FakeService {
   void install_routes();
   Reply answer_riot(const RecordedRequest& request);
 
-  PeerServer server_;
   std::string token_;
   std::mutex mutex_;
   std::map<std::string, Responder> riot_;  // by target below "/riot/"
+  // Last, so it goes first: its threads answer from the members above.
+  PeerServer server_;
 };
 
 // Percent-encodes like a client puts one path segment.

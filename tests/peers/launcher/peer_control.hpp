@@ -46,10 +46,11 @@ class PeerControl {
   void collect_sessions();
 
   ControlledPeers peers_;
-  PeerServer server_;
   std::mutex mutex_;
   boost::json::value champ_select_;  // the session GET answers; PATCHes of the player's spells change it
   std::vector<std::shared_ptr<PeerWebSocket>> sessions_;
+  // After what its threads answer from, so it goes before them.
+  PeerServer server_;
   std::atomic<bool> stopping_{false};
   std::thread collector_;
 };
