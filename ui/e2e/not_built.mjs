@@ -9,7 +9,7 @@ const CONTRACT_TEST = resolve(dirname(fileURLToPath(import.meta.url)), '../src/a
 
 export function not_built_commands() {
   const text = readFileSync(CONTRACT_TEST, 'utf8');
-  const list = text.match(/const NOT_BUILT_YET = \[([\s\S]*?)\];/);
+  const list = text.match(/const NOT_BUILT_YET(?:: string\[\])? = \[([\s\S]*?)\];/);
   if (!list) throw new Error(`NOT_BUILT_YET not found in ${CONTRACT_TEST}`);
   const body = list[1].replace(/\/\/.*$/gm, '');
   return [...body.matchAll(/'([a-z_]+)'/g)].map((found) => found[1]);
