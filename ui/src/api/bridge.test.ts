@@ -1,26 +1,23 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { NO_BRIDGE, call_command, on_event } from './bridge';
-import { type FakeIpc, start_fake_ipc } from '../test/fake_ipc';
+import { fake_back_end_per_test } from '../test/fake_back_end';
 
-let ipc: FakeIpc | null = null;
-
-afterEach(async () => {
-  await ipc?.close();
-  ipc = null;
+const back_end = fake_back_end_per_test();
+afterEach(() => {
   delete window.__TARNWICK__;
 });
 
 describe('call_command', () => {
   it('posts the argument object with the invoke key and resolves with the JSON answer', async () => {
-    ipc = await start_fake_ipc({ get_profile: (args) => ({ echoed: args }) });
+    const ipc = await back_end.start({ get_profile: (args) => ({ echoed: args }) });
     const answer = await call_command('get_profile', { platform: 'euw1', puuid: 'p-1' });
     expect(answer).toEqual({ echoed: { platform: 'euw1', puuid: 'p-1' } });
     expect(ipc.calls).toEqual([{ command: 'get_profile', args: { platform: 'euw1', puuid: 'p-1' } }]);
   });
 
   it('sends an empty object for a command without arguments and reads a null answer', async () => {
-    ipc = await start_fake_ipc({ pending_update: () => null });
+    const ipc = await back_end.start({ pending_update: () => null });
     await expect(call_command('pending_update')).resolves.toBeNull();
     expect(ipc.calls[0].args).toEqual({});
   });
@@ -29,7 +26,7 @@ describe('call_command', () => {
     ['the handler fails', 'lcu_status', 'League client is not running'],
     ['the key is refused', 'get_settings', 'forbidden'],
   ])('rejects with exactly the body text when %s', async (_case, command, text) => {
-    ipc = await start_fake_ipc({
+    await back_end.start({
       lcu_status: () => {
         throw 'League client is not running';
       },
@@ -39,7 +36,7 @@ describe('call_command', () => {
   });
 
   it('rejects with a text when the back end cannot be reached or is missing', async () => {
-    ipc = await start_fake_ipc();
+    const ipc = await back_end.start();
     await ipc.close();
     const failure = await call_command('get_settings').catch((text: unknown) => text);
     expect(typeof failure).toBe('string');

@@ -1,8 +1,9 @@
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { act, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 
 import type { Account, LcuStatus, Settings } from '../api/types';
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../test/fake_ipc';
+import { fake_back_end_per_test } from '../test/fake_back_end';
+import type { IpcHandler } from '../test/fake_ipc';
 import { AppBody } from './app_body';
 import { DEFAULT_CLIENT_STATUS } from './tabs';
 
@@ -13,16 +14,10 @@ const identity: Settings = { ...no_identity, gameName: 'Ann', tagLine: 'EUW', pu
 // A busy machine can take more than a second for a round trip.
 configure({ asyncUtilTimeout: 15_000 });
 
-let ipc: FakeIpc | null = null;
-
-afterEach(async () => {
-  cleanup();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 async function start(more: Record<string, IpcHandler> = {}, who: Account | null = account) {
-  ipc = await start_fake_ipc({
+  const ipc = await back_end.start({
     get_settings: () => identity,
     get_static: () => ({ version: '15.1.1' }),
     lcu_status: () => DEFAULT_CLIENT_STATUS,
@@ -39,7 +34,7 @@ function emit(name: string, payload: unknown) {
 
 // Lets the answers already under way arrive (the identity among them).
 async function settled() {
-  await waitFor(() => expect(ipc!.count('get_settings') + ipc!.count('lcu_status')).toBe(2));
+  await waitFor(() => expect(back_end.ipc.count('get_settings') + back_end.ipc.count('lcu_status')).toBe(2));
   await act(() => new Promise((done) => setTimeout(done, 50)));
 }
 
@@ -92,7 +87,7 @@ describe('the application body', { timeout: 20_000 }, () => {
     emit('lcu-status', client('EndOfGame', { endedGameId: 4242 }));
     // The finished game opens in its detail view, and the player data is refreshed.
     await waitFor(() => expect(document.querySelector('[data-view="game"]')).toBeTruthy());
-    await waitFor(() => expect(ipc!.count('clear_cache')).toBe(1));
+    await waitFor(() => expect(back_end.ipc.count('clear_cache')).toBe(1));
   });
 
   it('draws nothing while the window is hidden and everything again after', async () => {
@@ -109,7 +104,7 @@ describe('the application body', { timeout: 20_000 }, () => {
     // The static data is kept for the whole run once loaded: start afresh.
     vi.resetModules();
     const fresh = await import('./app_body');
-    ipc = await start_fake_ipc({
+    await back_end.start({
       get_settings: () => identity,
       get_static: () => {
         throw 'SERVER_UNREACHABLE';

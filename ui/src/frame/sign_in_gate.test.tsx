@@ -1,8 +1,9 @@
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 
 import type { AuthState } from '../api/types';
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../test/fake_ipc';
+import { fake_back_end_per_test } from '../test/fake_back_end';
+import type { IpcHandler } from '../test/fake_ipc';
 import { AppFrame } from './app_frame';
 
 const account = { discordId: '1', username: 'Ann', avatarUrl: null, riotId: null, status: 'approved', isAdmin: false };
@@ -15,17 +16,11 @@ const settings = { gameName: 'Ann', tagLine: 'EUW', platform: 'euw1', puuid: 'p-
 // once, so the generous limit costs nothing when the tests pass.
 configure({ asyncUtilTimeout: 15_000 });
 
-let ipc: FakeIpc | null = null;
-
-afterEach(async () => {
-  cleanup();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 // The back end of a signed-in page, with `auth_state` answering `auth`.
 async function start(auth: AuthState, more: Record<string, IpcHandler> = {}) {
-  ipc = await start_fake_ipc({
+  const ipc = await back_end.start({
     auth_state: () => auth,
     pending_update: () => null,
     get_settings: () => settings,
@@ -180,10 +175,10 @@ describe('the sign-in gate', { timeout: 20_000 }, () => {
 
   it('shows nothing below the bars until auth_state answers', async () => {
     await start(signed_out, {});
-    ipc!.handlers.set('auth_state', () => new Promise(() => {}));
+    back_end.ipc.handlers.set('auth_state', () => new Promise(() => {}));
     cleanup();
     render(<AppFrame />);
-    await waitFor(() => expect(ipc!.count('auth_state')).toBeGreaterThanOrEqual(2));
+    await waitFor(() => expect(back_end.ipc.count('auth_state')).toBeGreaterThanOrEqual(2));
     expect(screen.queryByRole('heading')).toBeNull();
     expect(screen.getByRole('button', { name: 'Close' })).toBeTruthy();
   });

@@ -1,20 +1,13 @@
-import { cleanup, configure, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { configure, render, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
-import { clear_page_cache } from '../../api/page_cache';
 import { BUILD_STATIC } from '../../test/build_fixture';
-import { type FakeIpc, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
 import { MatchupTipsPanel } from './matchup_tips_panel';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  clear_page_cache();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const row = (champion: string, position: string) => ({ position, champion, tier: 1, rank: 1, winRate: 0.5, pickRate: 0.1, banRate: 0, roleRate: 0.9 });
 
@@ -35,7 +28,7 @@ const panel = (enemies: number[], extra = {}) => (
 
 describe('the matchup-tips panel', { timeout: 30_000 }, () => {
   it('asks once per question, without an opponent when two enemies fit the lane, and names the class', async () => {
-    ipc = await start_fake_ipc({
+    const ipc = await back_end.start({
       get_lane_meta: () => [row('Zed', 'mid'), row('Lux', 'mid'), row('Garen', 'top')],
       get_matchup_tips: () => ({
         class: 'ap',
@@ -56,7 +49,7 @@ describe('the matchup-tips panel', { timeout: 30_000 }, () => {
   });
 
   it('shows the build so far in live mode with what is bought and what gold buys', async () => {
-    ipc = await start_fake_ipc({
+    const ipc = await back_end.start({
       get_lane_meta: () => [],
       get_matchup_tips: () => ({ class: 'ap', classReason: '', tips: [{ itemId: 6655, reason: 'Burst', enemies: [] }] }),
     });
@@ -67,7 +60,7 @@ describe('the matchup-tips panel', { timeout: 30_000 }, () => {
     const bought = screen.getByText('Your build so far').parentElement!.querySelectorAll('.bought');
     expect(bought).toHaveLength(1);
     await waitFor(() =>
-      expect(ipc!.calls.find((call) => call.command === 'get_matchup_tips')?.args).toMatchObject({
+      expect(ipc.calls.find((call) => call.command === 'get_matchup_tips')?.args).toMatchObject({
         buildItems: [6655, 3089, 6655],
         live: { myItems: [3089], enemies: [{ championId: 238, items: [] }] },
       }),

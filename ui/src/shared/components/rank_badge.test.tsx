@@ -1,8 +1,8 @@
-import { cleanup, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { render, screen } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
 import type { RankEntry } from '../../api/types';
-import { type FakeIpc, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
 import { RankBadge, rank_badge_view } from './rank_badge';
 
 const solo: RankEntry = { queue: 'RANKED_SOLO_5x5', tier: 'GOLD', division: 'II', lp: 45, wins: 12, losses: 10 };
@@ -25,14 +25,10 @@ describe('rank_badge_view', () => {
 });
 
 describe('RankBadge', () => {
-  let ipc: FakeIpc | null = null;
-  afterEach(async () => {
-    cleanup();
-    await ipc?.close();
-  });
+  const back_end = fake_back_end_per_test();
 
   it('shows … while loading, then the rank, or – when the ranks cannot be had', async () => {
-    ipc = await start_fake_ipc({
+    await back_end.start({
       get_ranks: (args) => {
         if (args.puuid === 'broken') throw 'SERVER_UNREACHABLE';
         return [solo];

@@ -1,23 +1,17 @@
-import { cleanup, configure, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { configure, fireEvent, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
-import { clear_page_cache } from '../../api/page_cache';
 import { DEFAULT_CLIENT_STATUS } from '../../frame/tabs';
 import { NO_FREE_PAGE_TEXT } from '../../shared/build/import_builders';
 import { BUILD_STATIC, build } from '../../test/build_fixture';
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
+import type { IpcHandler } from '../../test/fake_ipc';
 import { render_in_frame, test_frame } from '../../test/frame_fixture';
 import ChampionsView from './champions_view';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  clear_page_cache();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const meta = (champion: string, position: string, rank: number, roleRate: number) => ({
   position,
@@ -31,7 +25,7 @@ const meta = (champion: string, position: string, rank: number, roleRate: number
 });
 
 async function open(connected: boolean, handlers: Record<string, IpcHandler> = {}, tierSelection = null as { championId: number; lane: string } | null) {
-  ipc = await start_fake_ipc({
+  const ipc = await back_end.start({
     get_lane_meta: () => [meta("Kai'Sa", 'adc', 1, 0.9), meta('Zed', 'mid', 2, 0.8), meta('Ahri', 'mid', 1, 0.95), meta('Ghost', 'mid', 3, 1)],
     get_build: (args) => build({ championId: Number(args.championId), position: String(args.position), mode: String(args.mode) }),
     ...handlers,

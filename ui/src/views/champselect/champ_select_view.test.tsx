@@ -1,24 +1,17 @@
-import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
 import type { ChampSelect, LcuStatus, TeamMember } from '../../api/types';
-import { clear_page_cache } from '../../api/page_cache';
 import { DEFAULT_CLIENT_STATUS } from '../../frame/tabs';
 import { BUILD_STATIC, build } from '../../test/build_fixture';
-import { type FakeIpc, type IpcHandler, gate, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
+import { type IpcHandler, gate } from '../../test/fake_ipc';
 import { render_in_frame, test_frame } from '../../test/frame_fixture';
 import ChampSelectView from './champ_select_view';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  clear_page_cache();
-  window.localStorage.clear();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const member = (cellId: number, championId: number, extra: Partial<TeamMember> = {}): TeamMember => ({
   cellId,
@@ -61,7 +54,7 @@ const answers: Record<string, IpcHandler> = {
 };
 
 async function open(client: LcuStatus, handlers: Record<string, IpcHandler> = {}) {
-  ipc = await start_fake_ipc({ ...answers, ...handlers });
+  const ipc = await back_end.start({ ...answers, ...handlers });
   const view = render_in_frame(<ChampSelectView />, test_frame({ client, staticData: BUILD_STATIC }));
   return { fake: ipc, ...view };
 }

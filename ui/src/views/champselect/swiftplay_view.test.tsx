@@ -1,24 +1,17 @@
-import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
 import type { LcuStatus, Preset, StaticData, SwiftplaySlot } from '../../api/types';
-import { clear_page_cache } from '../../api/page_cache';
 import { DEFAULT_CLIENT_STATUS } from '../../frame/tabs';
 import { BUILD_STATIC, build } from '../../test/build_fixture';
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
+import type { IpcHandler } from '../../test/fake_ipc';
 import { render_in_frame, test_frame } from '../../test/frame_fixture';
 import ChampSelectView from './champ_select_view';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  clear_page_cache();
-  window.localStorage.clear();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const SD: StaticData = {
   ...BUILD_STATIC,
@@ -37,7 +30,7 @@ function lobby(phase: string, slots: SwiftplaySlot[]): LcuStatus {
 
 async function open(client: LcuStatus, handlers: Record<string, IpcHandler> = {}) {
   const presets: Preset[] = [];
-  ipc = await start_fake_ipc({
+  const ipc = await back_end.start({
     get_lane_meta: () => [{ position: 'adc', champion: "Kai'Sa", tier: 1, rank: 1, winRate: 0.5, pickRate: 0.1, banRate: 0, roleRate: 0.9 }],
     get_build: (args) => build({ championId: Number(args.championId), position: String(args.position) }),
     recommended_pages: () => [],

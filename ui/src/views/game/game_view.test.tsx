@@ -1,22 +1,18 @@
-import { act, cleanup, configure, fireEvent, screen, waitFor } from '@testing-library/react';
+import { act, configure, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import type { GameView } from '../../api/types';
-import { clear_page_cache } from '../../api/page_cache';
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
+import type { IpcHandler } from '../../test/fake_ipc';
 import { render_in_frame, test_frame } from '../../test/frame_fixture';
 import { match } from '../../test/match_fixture';
 import GameViewTab from './game_view';
 
 configure({ asyncUtilTimeout: 15_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
+const back_end = fake_back_end_per_test();
+afterEach(() => {
   vi.useRealTimers();
-  cleanup();
-  clear_page_cache();
-  await ipc?.close();
-  ipc = null;
 });
 
 const target = { matchId: 'EUW1_7', platform: 'euw1', puuid: 'me' };
@@ -27,7 +23,7 @@ const view = (extra = {}): GameView => ({
 });
 
 async function open(postGame: boolean, handlers: Record<string, IpcHandler>) {
-  ipc = await start_fake_ipc(handlers);
+  const ipc = await back_end.start(handlers);
   render_in_frame(<GameViewTab />, test_frame({ game: { ...target, postGame } }));
   return ipc;
 }

@@ -1,24 +1,16 @@
-import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
 import type { LivePlayer, LiveStats, Report } from '../../api/types';
-import { clear_page_cache } from '../../api/page_cache';
 import { DEFAULT_CLIENT_STATUS } from '../../frame/tabs';
 import { BUILD_STATIC, build } from '../../test/build_fixture';
-import { type FakeIpc, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
 import { render_in_frame, test_frame } from '../../test/frame_fixture';
 import LiveGameView from './live_game_view';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  clear_page_cache();
-  window.localStorage.clear();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const player = (riotId: string, championKey: string, teamId: number, cs: number): LivePlayer => ({
   riotId,
@@ -57,7 +49,7 @@ const REPORT: Report = {
 
 describe('the Live Game view', { timeout: 60_000 }, () => {
   it('says when no game runs', async () => {
-    ipc = await start_fake_ipc();
+    const ipc = await back_end.start();
     render_in_frame(<LiveGameView />, test_frame({ staticData: BUILD_STATIC, client: { ...DEFAULT_CLIENT_STATUS, connected: true, phase: 'Lobby' } }));
     expect(screen.getByText('No game in progress. This screen opens by itself when your game starts loading.')).toBeTruthy();
     expect(ipc.calls).toEqual([]);
@@ -73,7 +65,7 @@ describe('the Live Game view', { timeout: 60_000 }, () => {
       myKeystone: 8112,
       players: [player('Me#EUW', 'Ahri', 100, 5), player('Zed#KR1', 'Zed', 200, 8)],
     };
-    ipc = await start_fake_ipc({
+    const ipc = await back_end.start({
       get_active_game: () => {
         throw 'NOT_FOUND';
       },
@@ -108,7 +100,7 @@ describe('the Live Game view', { timeout: 60_000 }, () => {
   });
 
   it('chooses tracked stats from a menu that Escape closes; in ARAM without comparisons; a spectator failure shows once', async () => {
-    ipc = await start_fake_ipc({
+    await back_end.start({
       get_active_game: () => {
         throw 'Service unavailable';
       },

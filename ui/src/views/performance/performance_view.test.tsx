@@ -1,27 +1,22 @@
-import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
 import type { PerformanceState } from '../../api/types';
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
+import type { IpcHandler } from '../../test/fake_ipc';
 import { render_in_frame, test_frame } from '../../test/frame_fixture';
 import { REPORT, perf_state, progress_rows, job } from '../../test/perf_fixture';
 import PerformanceView from './performance_view';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  window.localStorage.clear();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const emit = (state: PerformanceState) => act(() => window.__TARNWICK__?.emit?.('perf-update', state));
 const BOB = { platform: 'euw1', puuid: 'bob', label: 'Bob#EUW' };
 
 async function open(handlers: Record<string, IpcHandler>, frame = test_frame()) {
-  ipc = await start_fake_ipc(handlers);
+  const ipc = await back_end.start(handlers);
   return { fake: ipc, ...render_in_frame(<PerformanceView />, frame) };
 }
 

@@ -1,27 +1,21 @@
-import { act, cleanup, configure, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, configure, fireEvent, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
-import { clear_page_cache } from '../../api/page_cache';
 import type { HistoryPage } from '../../api/types';
-import { type FakeIpc, type IpcHandler, gate, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
+import { type IpcHandler, gate } from '../../test/fake_ipc';
 import { render_in_frame } from '../../test/frame_fixture';
 import { match } from '../../test/match_fixture';
 import ProfileView from './profile_view';
 
 configure({ asyncUtilTimeout: 15_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  clear_page_cache();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const profile = { puuid: 'me', gameName: 'Me', tagLine: 'EUW', level: 100, iconId: 1, ranks: [], mastery: [], masteryScore: 1234 };
 
 async function open(handlers: Record<string, IpcHandler>) {
-  ipc = await start_fake_ipc({
+  const ipc = await back_end.start({
     get_profile: () => profile,
     seen_players: () => [],
     get_ranks: () => [],

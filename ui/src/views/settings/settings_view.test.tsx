@@ -1,22 +1,18 @@
-import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
+import type { IpcHandler } from '../../test/fake_ipc';
 import { render_in_frame } from '../../test/frame_fixture';
 import SettingsView from './settings_view';
 import { category } from '../../test/settings_fixture';
 
 configure({ asyncUtilTimeout: 15_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 async function open(handlers: Record<string, IpcHandler>) {
-  ipc = await start_fake_ipc({ settings_backup_info: () => null, ...handlers });
+  const ipc = await back_end.start({ settings_backup_info: () => null, ...handlers });
   return { ipc, ...render_in_frame(<SettingsView />) };
 }
 const button = (name: string) => screen.getByRole('button', { name });

@@ -1,22 +1,16 @@
-import { cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
-import { clear_page_cache } from '../../api/page_cache';
 import type { TierListAnswer } from '../../api/types';
 import { BUILD_STATIC } from '../../test/build_fixture';
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../test/fake_back_end';
+import type { IpcHandler } from '../../test/fake_ipc';
 import { render_in_frame, test_frame } from '../../test/frame_fixture';
 import TierListView from './tier_list_view';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  clear_page_cache();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const LIST: TierListAnswer = {
   patch: '15.1',
@@ -29,7 +23,7 @@ const LIST: TierListAnswer = {
 };
 
 async function open(handlers: Record<string, IpcHandler>) {
-  ipc = await start_fake_ipc({ get_tierlist: () => LIST, ...handlers });
+  const ipc = await back_end.start({ get_tierlist: () => LIST, ...handlers });
   const view = render_in_frame(<TierListView />, test_frame({ staticData: BUILD_STATIC }));
   return { fake: ipc, ...view };
 }

@@ -1,23 +1,16 @@
-import { act, cleanup, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
-import { clear_page_cache } from '../../../api/page_cache';
 import type { CompareSide, CompareView as CompareAnswer, JobProgress } from '../../../api/types';
-import { type FakeIpc, type IpcHandler, gate, start_fake_ipc } from '../../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../../test/fake_back_end';
+import { type FakeIpc, type IpcHandler, gate } from '../../../test/fake_ipc';
 import { TEST_STATIC, render_in_frame } from '../../../test/frame_fixture';
 import { job, progress_rows, vexa } from '../../../test/perf_fixture';
 import CompareView from './compare_view';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  clear_page_cache();
-  window.localStorage.clear();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const emit = (state: JobProgress) => act(() => window.__TARNWICK__?.emit?.('compare-update', state));
 const BOB = { platform: 'euw1', puuid: 'bob', label: 'Bob#EUW' };
@@ -64,7 +57,7 @@ const NOT_LOADED: CompareAnswer = {
 };
 
 async function open(handlers: Record<string, IpcHandler>) {
-  ipc = await start_fake_ipc({
+  const ipc = await back_end.start({
     compare_friends: () => ({ friends: [] }),
     compare_opt_in: () => ({ on: false }),
     compare_state: () => job(),

@@ -1,20 +1,16 @@
-import { act, cleanup, configure, fireEvent, screen, waitFor } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, configure, fireEvent, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 
 import type { JobProgress, ProgressRow, RankSnapshot } from '../../../api/types';
-import { type FakeIpc, type IpcHandler, start_fake_ipc } from '../../../test/fake_ipc';
+import { fake_back_end_per_test } from '../../../test/fake_back_end';
+import type { IpcHandler } from '../../../test/fake_ipc';
 import { TEST_STATIC, render_in_frame } from '../../../test/frame_fixture';
 import { job, progress_rows } from '../../../test/perf_fixture';
 import ProgressView from './progress_view';
 
 configure({ asyncUtilTimeout: 10_000 });
 
-let ipc: FakeIpc | null = null;
-afterEach(async () => {
-  cleanup();
-  await ipc?.close();
-  ipc = null;
-});
+const back_end = fake_back_end_per_test();
 
 const emit = (state: JobProgress) => act(() => window.__TARNWICK__?.emit?.('older-update', state));
 const DAY = 86_400_000;
@@ -29,7 +25,7 @@ const snap = (queue: string, tier: string, division: string, lp: number, day: nu
 });
 
 async function open(handlers: Record<string, IpcHandler>) {
-  ipc = await start_fake_ipc({ get_rank_history: () => ({ snapshots: [] }), ...handlers });
+  const ipc = await back_end.start({ get_rank_history: () => ({ snapshots: [] }), ...handlers });
   return { fake: ipc, ...render_in_frame(<ProgressView sd={TEST_STATIC} />) };
 }
 
