@@ -87,7 +87,9 @@ describe('page cache lifetimes', () => {
     await api.profile('na1', 'p-200th'); // 201 entries: the 3-minute-old lookup goes
     await api.lookup('Ann#EUW', 'euw1');
     expect(ipc.count('lookup_player')).toBe(2);
-  });
+    // 200 round trips to the fake back end: more than the default limit
+    // allows on a loaded machine.
+  }, 30_000);
 });
 
 describe('shared and failed calls', () => {
