@@ -33,15 +33,8 @@ class ClientRoadTest : public ::testing::Test {
   }
 
   void connect_client(const std::string& summoner = testing::lcu_fixture("current_summoner.json")) {
-    client.json("GET", "/lol-summoner/v1/current-summoner", summoner);
-    client.json("GET", "/lol-match-history/v1/products/lol/current-summoner/matches",
-                R"({"games":{"games":[{"gameId":7012345678,"queueId":420,"platformId":"EUW1"}]}})");
-    client.json("GET", "/lol-match-history/v1/games/7012345678", testing::lcu_fixture("game_7012345678.json"));
-    client.write_lockfile(install.path());
-    auto session = client.wait_for_session();
-    ASSERT_NE(session, nullptr);
-    sessions.push_back(session);
-    ASSERT_TRUE(testing::wait_until([&] { return g.f.state().lcu->status().connected; }));
+    testing::serve_one_game_history(client, summoner);
+    ASSERT_TRUE(testing::connect_client(client, install.path(), *g.f.state().lcu, sessions));
   }
   // The client's record of the game as an older build stored it.
   MatchSummary store_old_record() {

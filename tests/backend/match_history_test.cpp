@@ -44,15 +44,8 @@ class HistoryTest : public ::testing::Test {
   }
 
   void connect_client() {
-    client.json("GET", "/lol-summoner/v1/current-summoner", testing::lcu_fixture("current_summoner.json"));
-    client.json("GET", "/lol-match-history/v1/products/lol/current-summoner/matches",
-                R"({"games":{"games":[{"gameId":7012345678,"queueId":420,"platformId":"EUW1"}]}})");
-    client.json("GET", "/lol-match-history/v1/games/7012345678", testing::lcu_fixture("game_7012345678.json"));
-    client.write_lockfile(install.path());
-    auto session = client.wait_for_session();
-    ASSERT_NE(session, nullptr);
-    sessions.push_back(session);
-    ASSERT_TRUE(testing::wait_until([&] { return f.state().lcu->status().connected; }));
+    testing::serve_one_game_history(client, testing::lcu_fixture("current_summoner.json"));
+    ASSERT_TRUE(testing::connect_client(client, install.path(), *f.state().lcu, sessions));
   }
   std::size_t client_history_requests() const {
     std::size_t n = 0;

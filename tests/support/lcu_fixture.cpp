@@ -37,6 +37,22 @@ void quiesce_lcu(test::FakeLeagueClient& client, const std::filesystem::path& in
       std::chrono::seconds(10));
 }
 
+void serve_one_game_history(test::FakeLeagueClient& client, const std::string& summoner) {
+  client.json("GET", "/lol-summoner/v1/current-summoner", summoner);
+  client.json("GET", "/lol-match-history/v1/products/lol/current-summoner/matches",
+              R"({"games":{"games":[{"gameId":7012345678,"queueId":420,"platformId":"EUW1"}]}})");
+  client.json("GET", "/lol-match-history/v1/games/7012345678", lcu_fixture("game_7012345678.json"));
+}
+
+bool connect_client(test::FakeLeagueClient& client, const std::filesystem::path& install_dir, const LcuLink& link,
+                    std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions) {
+  client.write_lockfile(install_dir);
+  auto session = client.wait_for_session();
+  if (!session) return false;
+  sessions.push_back(session);
+  return wait_until([&] { return link.status().connected; });
+}
+
 std::string lcu_fixture(const std::string& name) {
   auto text = fs::read_file(std::filesystem::path(TARNWICK_FIXTURES) / "lcu" / name);
   if (!text) throw std::runtime_error(text.error());

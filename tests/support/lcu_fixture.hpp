@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/config.hpp"
 #include "lcu/lcu_link.hpp"
@@ -34,6 +35,16 @@ Config lcu_config(const test::TestCertificates& certs, const std::filesystem::pa
 // link names) until the watcher wakes it.
 void quiesce_lcu(test::FakeLeagueClient& client, const std::filesystem::path& install_dir, const LcuLink& link,
                  std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions, const WakeChannel* wake = nullptr);
+
+// Serves the signed-in player `summoner` and a client history of one ranked
+// game, 7012345678 (the lcu fixture game_7012345678.json).
+void serve_one_game_history(test::FakeLeagueClient& client, const std::string& summoner);
+
+// Publishes the client's lockfile in `install_dir` and waits until the
+// application's supervisor holding `link` has opened its session (kept in
+// `sessions`) and reports the client connected. False on time-out.
+bool connect_client(test::FakeLeagueClient& client, const std::filesystem::path& install_dir, const LcuLink& link,
+                    std::vector<std::shared_ptr<test::PeerWebSocket>>& sessions);
 
 // A link built like the application's, with the fake client's connection
 // published (or none).

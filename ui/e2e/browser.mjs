@@ -132,3 +132,25 @@ export function record_page_calls(page, calls) {
     }
   });
 }
+
+/**
+ * Opens the page on the harness and signs in through the fake service, up to
+ * the tab bar; `calls`, when given, keeps the commands the page sends.
+ */
+export async function open_signed_in(harness, calls = null) {
+  const browser = await open_browser(harness);
+  if (calls) record_page_calls(browser.page, calls);
+  await browser.page.goto(`${PAGE_ORIGIN}/`);
+  await browser.page.getByRole('button', { name: 'Sign in with Discord', exact: true }).click();
+  await browser.page.getByRole('button', { name: 'Profile', exact: true }).waitFor();
+  return browser;
+}
+
+/** Ends a flow file's world in reverse order of starting; absent parts are skipped. */
+export async function close_world({ browser, harness, peers, service, data_dir }) {
+  await browser?.close();
+  await harness?.stop();
+  await peers?.stop();
+  await service?.close();
+  if (data_dir) await rm(data_dir, { recursive: true, force: true });
+}

@@ -4,13 +4,13 @@
 // the Champions tab's build and imports. Screenshots go to
 // build/e2e-screenshots.
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { PAGE_ORIGIN, open_browser, record_page_calls } from './browser.mjs';
+import { close_world, open_signed_in } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { start_harness } from './harness.mjs';
 import { start_peers } from './peers.mjs';
@@ -76,22 +76,12 @@ before(async () => {
     }),
   );
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
-  browser = await open_browser(harness);
+  browser = await open_signed_in(harness, page_calls);
   page = browser.page;
-  record_page_calls(page, page_calls);
-  await page.goto(`${PAGE_ORIGIN}/`);
-  await page.getByRole('button', { name: 'Sign in with Discord', exact: true }).click();
-  await page.getByRole('button', { name: 'Profile', exact: true }).waitFor();
   await page.locator('.status-dot.connected').waitFor({ timeout: 30_000 });
 });
 
-after(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await peers?.stop();
-  await service?.close();
-  if (data_dir) await rm(data_dir, { recursive: true, force: true });
-});
+after(() => close_world({ browser, harness, peers, service, data_dir }));
 
 const button = (name) => page.getByRole('button', { name, exact: true });
 const shot = (name) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });

@@ -6,13 +6,13 @@
 // it is the flow that needs the match cache empty. Screenshots go to
 // build/e2e-screenshots.
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { PAGE_ORIGIN, open_browser, record_page_calls } from './browser.mjs';
+import { close_world, open_signed_in } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, start_harness } from './harness.mjs';
 import { needs } from './not_built.mjs';
@@ -69,21 +69,11 @@ before(async () => {
 
   const config = await fake_peer_config(data_dir, service.url, { opggMcpUrl: peers.opggMcpUrl });
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
-  browser = await open_browser(harness);
+  browser = await open_signed_in(harness, page_calls);
   page = browser.page;
-  record_page_calls(page, page_calls);
-  await page.goto(`${PAGE_ORIGIN}/`);
-  await page.getByRole('button', { name: 'Sign in with Discord', exact: true }).click();
-  await page.getByRole('button', { name: 'Profile', exact: true }).waitFor();
 });
 
-after(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await peers?.stop();
-  await service?.close();
-  if (data_dir) await rm(data_dir, { recursive: true, force: true });
-});
+after(() => close_world({ browser, harness, peers, service, data_dir }));
 
 const button = (name) => page.getByRole('button', { name, exact: true });
 const text = (value) => page.getByText(value, { exact: true });

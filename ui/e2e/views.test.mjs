@@ -3,13 +3,13 @@
 // League client), About, and the Profile and game flows once their back
 // ends are in the command table. Screenshots go to build/e2e-screenshots.
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
-import { PAGE_ORIGIN, open_browser } from './browser.mjs';
+import { close_world, open_signed_in } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, harness_command, start_harness } from './harness.mjs';
 import { needs } from './not_built.mjs';
@@ -31,19 +31,11 @@ before(async () => {
   service.state.account = { ...service.state.account, riotId: 'Quill Harrow#EUW' };
   const config = await fake_peer_config(data_dir, service.url);
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
-  browser = await open_browser(harness);
+  browser = await open_signed_in(harness);
   page = browser.page;
-  await page.goto(`${PAGE_ORIGIN}/`);
-  await page.getByRole('button', { name: 'Sign in with Discord', exact: true }).click();
-  await page.getByRole('button', { name: 'Profile', exact: true }).waitFor();
 });
 
-after(async () => {
-  await browser?.close();
-  await harness?.stop();
-  await service?.close();
-  if (data_dir) await rm(data_dir, { recursive: true, force: true });
-});
+after(() => close_world({ browser, harness, service, data_dir }));
 
 const button = (name) => page.getByRole('button', { name, exact: true });
 const riot_requests = (fragment) => service.state.requests.filter((r) => r.path.startsWith('/riot/') && r.path.includes(fragment));
