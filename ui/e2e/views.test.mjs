@@ -112,7 +112,7 @@ test(
     assert.equal(shown, solo);
     assert.equal(id_pages().at(-1), '?start=0&count=20&queue=420');
 
-    await page.locator('.match-row').first().click();
+    await page.locator('.match-toggle').first().click();
     await page.locator('.row-scoreboard').waitFor();
     await button('View VEXA').first().click();
     await page.getByRole('heading', { name: 'Game VEXA' }).waitFor();

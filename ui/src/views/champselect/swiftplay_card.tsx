@@ -130,7 +130,7 @@ export function SwiftplayCard({ sd, slot, inLobby, prefs, onPrefs, running, mess
   const report_key = JSON.stringify([build?.championId, build?.position, lane, option?.key, option?.page.perkIds, option?.preset?.items]);
   useEffect(() => {
     onChoice(slot.index, choice);
-    // Reported again only when what the choice is made of changes.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- reported again only when what the choice is made of changes
   }, [report_key]);
 
   const pick_lane = (next: string) => {

@@ -33,10 +33,12 @@ export function SwiftplayView({ sd, slots, phase, onReport }: SwiftplayViewProps
     swift1: read_apply_prefs('swift1'),
   }));
   const report = useRef(onReport);
+  // eslint-disable-next-line react-hooks/refs -- the cards' effects, which run before this view's, report through the newest callback
   report.current = onReport;
   const in_lobby = phase === 'Lobby';
 
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- new picks drop the old picks' messages
     setError(null);
     setMessages(new Map());
   }, [key]);
