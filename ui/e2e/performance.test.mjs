@@ -13,6 +13,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
+import { assert_accessible } from './axe.mjs';
 import { close_world, open_signed_in } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, start_harness } from './harness.mjs';
@@ -165,6 +166,7 @@ test(
     await page.getByText(/^Biggest improvement|^No area improved/).waitFor();
     await page.getByRole('img', { name: 'Recorded LP over time' }).locator('.chart-point').first().waitFor();
     await shot('performance-progress');
+  await assert_accessible(page, 'performance-progress');
   },
 );
 
@@ -211,6 +213,7 @@ test(
     await card.getByText('Your VEXA on Aatrox').waitFor();
     assert.equal(commands('start_performance_refresh').length, 1);
     await shot('performance-overview');
+  await assert_accessible(page, 'performance-overview');
   },
 );
 
@@ -261,5 +264,6 @@ test(
     assert.ok(views.length >= 2, 'the view is asked again when the job ends');
     assert.equal(await button('Bob#EUW').getAttribute('aria-pressed'), 'true'); // among the recent players
     await shot('performance-compare');
+  await assert_accessible(page, 'performance-compare');
   },
 );
