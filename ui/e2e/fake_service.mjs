@@ -28,6 +28,7 @@ export async function start_fake_service(world_options = {}) {
     patch_changes: null, // the answer of /patch-changes
     unpublished: [], // match ids Riot does not publish yet (404)
     hold_ranked_ids: false, // ranked id pages wait for release_held()
+    hold_versions: false, // Data Dragon's version list waits for release_held() (a slow first start)
     aliases: {}, // Riot ID (lower case) -> roster puuid, for players named otherwise in a test
     rank_history: {}, // puuid -> snapshots of /rank-history
     friends: [], // the answer's list of /compare/friends
@@ -120,7 +121,11 @@ export async function start_fake_service(world_options = {}) {
         if (!authorised(request)) return json(response, 401, { error: 'unauthorized' });
         return json(response, 200, name_search(url.searchParams.get('q') ?? ''));
       }
-      if (route === 'GET /api/versions.json') return json(response, 200, [DATA_VERSION]);
+      if (route === 'GET /api/versions.json') {
+        if (state.hold_versions) held.push(() => json(response, 200, [DATA_VERSION]));
+        else json(response, 200, [DATA_VERSION]);
+        return;
+      }
       const data = url.pathname.match(/^\/cdn\/([0-9.]+)\/data\/en_US\/(?:(champion|item|summoner|runesReforged)|champion\/([A-Za-z0-9]+))\.json$/);
       if (request.method === 'GET' && data?.[1] === DATA_VERSION) {
         return json(response, 200, data[2] ? data_file(`${data[2]}.json`) : champion_document(data[3]));

@@ -10,6 +10,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
+import { assert_accessible } from './axe.mjs';
 import { close_world, open_signed_in } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { start_harness } from './harness.mjs';
@@ -125,6 +126,7 @@ test('Champ select: the client events open the tab; lock in and Apply to lobby w
   await button('Apply to lobby').click();
   await page.getByText('Applied: runes, spells, item set. Rune page: Tarnwick · Ahri Mid.').waitFor();
   await shot('champ-select');
+  await assert_accessible(page, 'champ-select');
 
   const [created] = await requests('POST', '/lol-perks/v1/pages');
   assert.deepEqual(JSON.parse(created.body), {
@@ -202,6 +204,7 @@ test('Tier List: roles, sorting, Refresh asks afresh, the official notes', { tim
     await new Promise((done) => setTimeout(done, 50));
   }
   await shot('tier-list');
+  await assert_accessible(page, 'tier-list');
 });
 
 test('Champions: search, a champion build, import', { timeout: 60_000 }, async () => {
@@ -218,6 +221,7 @@ test('Champions: search, a champion build, import', { timeout: 60_000 }, async (
     { championId: 103, position: 'mid', mode: 'ranked' },
   );
   await shot('champions');
+  await assert_accessible(page, 'champions');
 });
 
 // A Swiftplay lobby with Ahri (Flash on the second key) and Zed picked.
@@ -245,6 +249,7 @@ test('Swiftplay: a preset saved, Apply both writes both slots at once, Flash kep
   await ahri.getByRole('button', { name: 'Edit' }).first().click();
   const editor = page.getByRole('dialog', { name: 'Rune preset' });
   await editor.getByText('Valid rune page.').waitFor();
+  await assert_accessible(page, 'the rune preset editor');
   await editor.getByRole('textbox', { name: 'Preset name' }).fill('E2E burst');
   await editor.getByRole('button', { name: 'Save as preset' }).click();
   await ahri.getByRole('radio', { name: /E2E burst/ }).waitFor();
@@ -254,6 +259,7 @@ test('Swiftplay: a preset saved, Apply both writes both slots at once, Flash kep
   await button('Apply both').click();
   await ahri.getByText(/^Applied: runes, spells, item set\./).waitFor();
   await shot('swiftplay');
+  await assert_accessible(page, 'swiftplay');
   const applies = page_calls.filter((call) => call.command === 'import_swiftplay');
   assert.equal(applies.length, 1);
   assert.deepEqual(applies[0].args.writes.map((write) => [write.index, write.page.perkIds[0], write.spells]), [
@@ -318,5 +324,6 @@ test('Live Game: the spectator never finds the game; rows, tracker and tips foll
   assert.equal(await page.getByRole('alert').count(), 0);
   await page.getByRole('heading', { name: 'Your build' }).waitFor();
   await shot('live-game');
+  await assert_accessible(page, 'live-game');
   await peers.control('POST', '/lcu/phase', { phase: 'EndOfGame' });
 });

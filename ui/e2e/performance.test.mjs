@@ -2,9 +2,10 @@
 // fake service's varied world of 31 games (29 ranked, a ranked remake, an
 // ARAM game, two patches) and the op.gg averages of tarnwick-peers: Progress
 // loading older games into an empty cache, a refresh followed to its report
-// across a reload, and Compare with the opt-in switch. Progress runs first:
-// it is the flow that needs the match cache empty. Screenshots go to
-// build/e2e-screenshots.
+// across a reload, and Compare with the opt-in switch. The tab is opened
+// first, before Data Dragon has answered, so no other view's chunk has
+// brought the shared styles. Progress comes next: it is the flow that needs
+// the match cache empty. Screenshots go to build/e2e-screenshots.
 import assert from 'node:assert/strict';
 import { mkdir, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -12,6 +13,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
+import { assert_accessible } from './axe.mjs';
 import { close_world, open_signed_in } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, start_harness } from './harness.mjs';
@@ -69,6 +71,7 @@ before(async () => {
 
   const config = await fake_peer_config(data_dir, service.url, { opggMcpUrl: peers.opggMcpUrl });
   harness = await start_harness({ dataDir: join(data_dir, 'data'), configFile: config });
+  service.state.hold_versions = true; // released by the first test
   browser = await open_signed_in(harness, page_calls);
   page = browser.page;
 });
@@ -93,6 +96,27 @@ async function open_sub_tab(name) {
   await button('Performance').click();
   await page.getByRole('tab', { name }).click();
 }
+
+test('Performance opened first, while the static data loads, has the views\' shared styles', { timeout: 60_000 }, async () => {
+  await button('Performance').click();
+  service.state.hold_versions = false;
+  service.release_held();
+  const active = page.getByRole('tab', { name: 'Overview' });
+  await active.waitFor();
+  await button('Refresh').waitFor();
+  assert.equal(await page.locator('[data-view="profile"]').count(), 0);
+  const style = (locator, ...names) =>
+    locator.evaluate((element, wanted) => wanted.map((name) => getComputedStyle(element)[name]), names);
+  // The active mark: the teal tint and edge, rounded; the accent on Refresh.
+  assert.deepEqual(await style(active, 'backgroundColor', 'borderTopColor', 'color', 'borderTopLeftRadius'), [
+    'rgba(88, 214, 208, 0.09)',
+    'rgba(88, 214, 208, 0.4)',
+    'rgb(88, 214, 208)',
+    '12px',
+  ]);
+  assert.deepEqual(await style(button('Refresh'), 'borderTopColor', 'color'), ['rgb(88, 214, 208)', 'rgb(88, 214, 208)']);
+  await shot('performance-first');
+});
 
 test(
   'Progress: the recorded rank in recording order, with a promotion and a demotion',
@@ -142,6 +166,7 @@ test(
     await page.getByText(/^Biggest improvement|^No area improved/).waitFor();
     await page.getByRole('img', { name: 'Recorded LP over time' }).locator('.chart-point').first().waitFor();
     await shot('performance-progress');
+  await assert_accessible(page, 'performance-progress');
   },
 );
 
@@ -188,6 +213,7 @@ test(
     await card.getByText('Your VEXA on Aatrox').waitFor();
     assert.equal(commands('start_performance_refresh').length, 1);
     await shot('performance-overview');
+  await assert_accessible(page, 'performance-overview');
   },
 );
 
@@ -238,5 +264,6 @@ test(
     assert.ok(views.length >= 2, 'the view is asked again when the job ends');
     assert.equal(await button('Bob#EUW').getAttribute('aria-pressed'), 'true'); // among the recent players
     await shot('performance-compare');
+  await assert_accessible(page, 'performance-compare');
   },
 );

@@ -8,6 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, beforeEach, test } from 'node:test';
 
+import { assert_accessible } from './axe.mjs';
 import { PAGE_ORIGIN, open_browser } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, harness_command, start_harness } from './harness.mjs';
@@ -53,9 +54,11 @@ async function sign_in_as(account) {
 
 test('signs in with Discord, asks for the Riot ID, then shows the tabs', { timeout: 60_000 }, async () => {
   await heading('Welcome to Tarnwick').waitFor();
+  await assert_accessible(page, 'the welcome card');
   await button('Sign in with Discord').click();
 
   await heading('Hi Ann').waitFor();
+  await assert_accessible(page, 'the Riot ID card');
   const field = page.getByPlaceholder('Name#TAG');
   assert.equal(await button('Continue').isDisabled(), true);
   await field.fill('Ann#EUW');
@@ -105,6 +108,7 @@ for (const [status, title, check_again] of [
     await page.getByText('· Ann#EUW').waitFor();
     assert.equal(await button('Check again').count(), check_again ? 1 : 0);
     assert.equal(await button('Sign out').isVisible(), true);
+    await assert_accessible(page, `the ${status} card`);
   });
 }
 
@@ -124,6 +128,7 @@ test('an unreachable service shows the offline bar over the stored session', { t
     await page.reload();
     await page.getByText("Can't reach the Tarnwick server. Showing saved data where available.").waitFor();
     await button('Profile').waitFor();
+    await assert_accessible(page, 'the offline bar');
   } finally {
     await service.reopen();
   }

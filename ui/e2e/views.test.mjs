@@ -9,6 +9,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
+import { assert_accessible } from './axe.mjs';
 import { close_world, open_signed_in } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, harness_command, start_harness } from './harness.mjs';
@@ -73,6 +74,7 @@ test('Settings: an unknown Riot ID, share links listed and deleted, a link opene
   await button('Open link').click();
   await page.getByRole('alert').filter({ hasText: expected }).waitFor();
   await shot('settings');
+  await assert_accessible(page, 'settings');
 });
 
 test('About: version, sources and privacy', { timeout: 60_000 }, async () => {
@@ -82,6 +84,7 @@ test('About: version, sources and privacy', { timeout: 60_000 }, async () => {
   assert.equal(await page.getByText(/desktop keyring on this PC/).count(), 1);
   assert.equal(await page.getByText(/SIL Open Font License 1\.1/).count(), 1);
   await shot('about');
+  await assert_accessible(page, 'about');
 });
 
 test(
@@ -98,6 +101,7 @@ test(
     await page.getByText('Showing 20 games').waitFor();
     await page.getByText('Total mastery score 412').waitFor();
     await shot('profile');
+  await assert_accessible(page, 'profile');
 
     await button('Load 20 more').click();
     await page.getByText('Showing 26 games').waitFor();
@@ -112,15 +116,17 @@ test(
     assert.equal(shown, solo);
     assert.equal(id_pages().at(-1), '?start=0&count=20&queue=420');
 
-    await page.locator('.match-row').first().click();
+    await page.locator('.match-toggle').first().click();
     await page.locator('.row-scoreboard').waitFor();
     await button('View VEXA').first().click();
     await page.getByRole('heading', { name: 'Game VEXA' }).waitFor();
     await shot('game');
+  await assert_accessible(page, 'game');
     await page.getByRole('tab', { name: 'Damage taken' }).click();
     await page.getByRole('heading', { name: 'Damage taken' }).waitFor();
     await page.getByText('from Aatrox').waitFor(); // the fight of the fixture timeline
     await shot('damage');
+  await assert_accessible(page, 'damage');
     assert.equal(riot_requests('/timeline').length, 1);
   },
 );
@@ -174,5 +180,6 @@ test(
     await page.getByText('Remake').first().waitFor();
     assert.equal(riot_requests(`/matches/${match_id}/timeline`).length, 0);
     await shot('game-remake');
+  await assert_accessible(page, 'game-remake');
   },
 );

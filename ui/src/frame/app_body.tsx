@@ -144,7 +144,7 @@ export function AppBody({ account, onSignedOut = () => {} }: { account: Account 
       current = false;
       if (refresh_timer.current) clearTimeout(refresh_timer.current);
     };
-    // Once, when the body appears.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- once, when the body appears; the handlers read the newest values through refs
   }, []);
 
   useEvent('lcu-status', follow_client);

@@ -97,6 +97,8 @@ export function RiotIdCard({ state, onState }: { state: AuthState; onState: Adop
           value={riot_id}
           placeholder="Name#TAG"
           spellCheck={false}
+          // The card asks for this one field and nothing else, so it starts there.
+          // eslint-disable-next-line jsx-a11y/no-autofocus
           autoFocus
           aria-label="Riot ID"
           onChange={(event) => setRiotId(event.target.value)}

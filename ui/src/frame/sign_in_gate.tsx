@@ -34,11 +34,13 @@ export function SignInGate() {
   };
 
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- the first check runs when the gate appears; its count is what the gate shows while checking
     ask();
     api.pendingUpdate().then(
       (pending) => pending && setUpdate(pending),
       () => {},
     );
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- once, when the gate appears
   }, []);
 
   useEvent('server-status', (payload) => setOffline(payload.offline));

@@ -35,6 +35,9 @@ export function TitleBar() {
   const maximize_label = maximized ? 'Restore' : 'Maximize';
 
   return (
+    // The bar is the window's drag handle, a pointer gesture by nature; the
+    // keyboard reaches the same actions through the three buttons.
+    // eslint-disable-next-line jsx-a11y/no-static-element-interactions
     <header className="title-bar" onMouseDown={drag} onDoubleClick={double_click}>
       <Logo height={30} />
       <div className="title-bar-controls">

@@ -44,10 +44,12 @@ export function MatchupTipsPanel(props: MatchupTipsPanelProps) {
   const inputs: TipsInputs = props;
   const key = tips_key(inputs);
   const latest = useRef(inputs);
+  // eslint-disable-next-line react-hooks/refs -- the effect below reads the inputs of the render whose key changed; written here so that very commit sees them
   latest.current = inputs;
 
   useEffect(() => {
     const asked = latest.current;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a new question clears the last one's failure
     setError(null);
     if (asked.championId <= 0 || asked.enemies.length === 0) {
       setAnswer(null);

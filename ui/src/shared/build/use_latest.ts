@@ -12,6 +12,7 @@ export function useLatest<T>(key: string, load: (() => Promise<T>) | null): Load
   useEffect(() => {
     if (!load) return;
     let current = true;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a new key shows loading until its own answer arrives
     setLoaded({ key, value: { state: 'loading' } });
     load().then(
       (value) => current && setLoaded({ key, value: { state: 'ok', value } }),
@@ -20,7 +21,7 @@ export function useLatest<T>(key: string, load: (() => Promise<T>) | null): Load
     return () => {
       current = false;
     };
-    // The key names everything the load reads.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the key names everything the load reads
   }, [key, due]);
   if (!due) return { state: 'idle' };
   return loaded.key === key ? loaded.value : { state: 'loading' };

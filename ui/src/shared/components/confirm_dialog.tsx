@@ -14,6 +14,7 @@ export function useModalDialog(first: RefObject<HTMLElement | null>): RefObject<
       if (element?.open && typeof element.close === 'function') element.close();
       before?.focus();
     };
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- opened once per mount; `first` is a ref, read as it opens
   }, []);
   return dialog;
 }

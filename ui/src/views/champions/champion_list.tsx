@@ -89,6 +89,8 @@ export function ChampionList({ sd, mode, onMode, search, onSearch, onChoose }: C
           type="search"
           aria-label="Search champions"
           placeholder="Search champions"
+          // The tab opens on its search: typing finds a champion at once.
+          // eslint-disable-next-line jsx-a11y/no-autofocus
           autoFocus
           value={search}
           onChange={(event) => {

@@ -45,9 +45,10 @@ export function BuildSection({ sd, championId, myPosition, locked, mode, noRunes
   const fresh = loaded.state === 'ok' ? loaded.value : null;
   useEffect(() => {
     if (!fresh) return;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- the build shown stays the last one that arrived while the next one loads
     setShown(fresh);
     onBuild(fresh);
-    // Reported once per build that arrives.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- reported once per build that arrives
   }, [fresh]);
 
   const pick_lane = (next: string) => {

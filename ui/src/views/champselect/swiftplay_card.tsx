@@ -39,7 +39,7 @@ interface SwiftplayCardProps {
   running: boolean;
   message: ApplyMessage | null;
   onChoice: (index: number, choice: SwiftChoice | null) => void;
-  onApply: (index: number) => void;
+  onApply: (index: number, choice: SwiftChoice | null) => void;
 }
 
 const same_ids = (a: readonly number[], b: readonly number[]) => a.length === b.length && a.every((id, n) => id === b[n]);
@@ -130,7 +130,7 @@ export function SwiftplayCard({ sd, slot, inLobby, prefs, onPrefs, running, mess
   const report_key = JSON.stringify([build?.championId, build?.position, lane, option?.key, option?.page.perkIds, option?.preset?.items]);
   useEffect(() => {
     onChoice(slot.index, choice);
-    // Reported again only when what the choice is made of changes.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- reported again only when what the choice is made of changes
   }, [report_key]);
 
   const pick_lane = (next: string) => {
@@ -200,7 +200,7 @@ export function SwiftplayCard({ sd, slot, inLobby, prefs, onPrefs, running, mess
             disabledTitle={!inLobby ? LOBBY_ONLY : !choice?.page ? 'No rune page selected' : null}
             title={`Applies ${parts.join(', ')} to this slot`}
             running={running}
-            onApply={() => onApply(slot.index)}
+            onApply={() => onApply(slot.index, choice)}
             message={message}
           />
           {option && shown && (

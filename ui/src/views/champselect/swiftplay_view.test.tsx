@@ -52,6 +52,23 @@ async function open(client: LcuStatus, handlers: Record<string, IpcHandler> = {}
 
 const card = (name: string) => screen.getByRole('region', { name: `${name} card` });
 
+// Clicks the named button from a mutation observer, in the first commit that
+// shows it enabled.
+function click_when_enabled(name: string): Promise<void> {
+  return new Promise((done) => {
+    const find = () =>
+      [...document.querySelectorAll('button')].find((button) => button.textContent === name && !button.disabled);
+    const observer = new MutationObserver(() => {
+      const button = find();
+      if (!button) return;
+      observer.disconnect();
+      fireEvent.click(button);
+      done();
+    });
+    observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+  });
+}
+
 describe('the Swiftplay lobby', { timeout: 30_000 }, () => {
   it('applies both picks in one write, keeping Flash on its key, and reports each slot', async () => {
     const { fake, frame } = await open(lobby('Lobby', [slot(0, 103, [14, 4]), slot(1, 145, [4, 7])]));
@@ -85,13 +102,14 @@ describe('the Swiftplay lobby', { timeout: 30_000 }, () => {
     expect(screen.getAllByRole('button', { name: 'Apply to lobby' })[0].title).toBe('Apply works in the lobby, before you queue');
   });
 
-  it('shows a full rune inventory as the view error', async () => {
-    await open(lobby('Lobby', [slot(0, 103, [4, 14])]), { import_swiftplay: () => { throw 'NO_FREE_PAGE'; } });
+  it('shows a full rune inventory as the view error, however soon Apply is clicked', async () => {
+    const { fake } = await open(lobby('Lobby', [slot(0, 103, [4, 14])]), { import_swiftplay: () => { throw 'NO_FREE_PAGE'; } });
     expect(screen.queryByRole('button', { name: 'Apply both' })).toBeNull();
-    const apply = await screen.findByRole('button', { name: 'Apply to lobby' });
-    await waitFor(() => expect((apply as HTMLButtonElement).disabled).toBe(false));
-    fireEvent.click(apply);
+    // The click lands in the very commit that enables the button, before
+    // any effect of that commit has run, as a quick player's may.
+    await click_when_enabled('Apply to lobby');
     await screen.findByText(/^All your rune page slots hold your own pages/);
+    expect(fake.count('import_swiftplay')).toBe(1);
   });
 
   it("saves op.gg's page as a preset from the editor, selects it, and deletes it after asking", async () => {

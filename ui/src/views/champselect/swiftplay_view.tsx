@@ -33,10 +33,12 @@ export function SwiftplayView({ sd, slots, phase, onReport }: SwiftplayViewProps
     swift1: read_apply_prefs('swift1'),
   }));
   const report = useRef(onReport);
+  // eslint-disable-next-line react-hooks/refs -- the cards' effects, which run before this view's, report through the newest callback
   report.current = onReport;
   const in_lobby = phase === 'Lobby';
 
   useEffect(() => {
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- new picks drop the old picks' messages
     setError(null);
     setMessages(new Map());
   }, [key]);
@@ -51,17 +53,20 @@ export function SwiftplayView({ sd, slots, phase, onReport }: SwiftplayViewProps
     write_apply_prefs(context_of(index), next);
   };
 
-  const apply = (indices: number[]) => {
+  // Writes the given cards' choices. A card's own button hands in the choice
+  // it shows: the copy kept here follows it one effect later, and a click in
+  // between would otherwise write nothing.
+  const apply = (given: ReadonlyMap<number, SwiftChoice | null>) => {
     setError(null);
     setMessages((old) => {
       const next = new Map(old);
-      for (const index of indices) next.delete(index);
+      for (const index of given.keys()) next.delete(index);
       return next;
     });
     setBusy(true);
     const targets = chosen
-      .filter((slot) => indices.includes(slot.index))
-      .map((slot) => ({ slot, choice: choices.get(slot.index) ?? null, prefs: prefs[context_of(slot.index)] }));
+      .filter((slot) => given.has(slot.index))
+      .map((slot) => ({ slot, choice: given.get(slot.index) ?? null, prefs: prefs[context_of(slot.index)] }));
     void apply_swiftplay(api, targets).then((result) => {
       setBusy(false);
       setError(result.error);
@@ -83,7 +88,7 @@ export function SwiftplayView({ sd, slots, phase, onReport }: SwiftplayViewProps
             className="accent-button"
             disabled={busy || !in_lobby || !all_pages}
             title={in_lobby ? "Applies each card's runes, plus spells and item set where ticked" : LOBBY_ONLY}
-            onClick={() => apply(chosen.map((slot) => slot.index))}
+            onClick={() => apply(new Map(chosen.map((slot) => [slot.index, choices.get(slot.index) ?? null])))}
           >
             Apply both
           </button>
@@ -103,7 +108,7 @@ export function SwiftplayView({ sd, slots, phase, onReport }: SwiftplayViewProps
             running={busy}
             message={messages.get(slot.index) ?? null}
             onChoice={on_choice}
-            onApply={(index) => apply([index])}
+            onApply={(index, choice) => apply(new Map([[index, choice]]))}
           />
         ))}
       </div>

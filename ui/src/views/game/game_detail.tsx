@@ -43,6 +43,7 @@ export function GameDetail({ sd, target, game }: GameDetailProps) {
   useEffect(() => {
     if (remake || !me) return;
     let current = true;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a retry shows loading again
     setDamage({ state: 'loading' });
     api.gameDamage(target.platform, target.puuid, target.matchId).then(
       (answer) => current && setDamage({ state: 'ready', damage: answer }),
@@ -51,6 +52,7 @@ export function GameDetail({ sd, target, game }: GameDetailProps) {
     return () => {
       current = false;
     };
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- asked again only on a retry; the detail is drawn afresh for every target
   }, [damage_round]);
 
   useEffect(() => {
@@ -63,7 +65,7 @@ export function GameDetail({ sd, target, game }: GameDetailProps) {
     return () => {
       current = false;
     };
-    // Once per game: the detail is drawn afresh for every target.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- once per game: the detail is drawn afresh for every target
   }, []);
 
   if (!me) return <ErrorBox message="This player isn't in this game." />;

@@ -69,7 +69,7 @@ function GameLoader({ sd, target }: { sd: StaticData; target: OpenGame }) {
       alive.current = false;
       cancel_retry();
     };
-    // Once per target: the loader is keyed by it.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- once per target: the loader is keyed by it
   }, []);
 
   const refresh = () => {

@@ -27,6 +27,7 @@ function useActiveGame(platform: string, puuid: string) {
     let current = true;
     let timer: ReturnType<typeof setTimeout> | undefined;
     let release: ((go: boolean) => void) | undefined;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- another player starts from nothing
     setGame(null);
     setError(null);
     const wait = (ms: number) =>

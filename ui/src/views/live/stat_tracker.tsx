@@ -56,6 +56,9 @@ function TrackerMenu({ tracked, onChange }: { tracked: StatKey[]; onChange: (key
 
   const toggle = (key: StatKey, on: boolean) => onChange(on ? [...tracked, key] : tracked.filter((old) => old !== key));
   return (
+    // Escape from the button or any check box inside closes the menu; the box
+    // itself never takes focus.
+    // eslint-disable-next-line jsx-a11y/no-static-element-interactions
     <div
       className="tracker-menu"
       ref={box}
@@ -76,6 +79,8 @@ function TrackerMenu({ tracked, onChange }: { tracked: StatKey[]; onChange: (key
             <label key={stat.key}>
               <input
                 type="checkbox"
+                // Opening the menu moves focus into it, so the keyboard can tick at once.
+                // eslint-disable-next-line jsx-a11y/no-autofocus
                 autoFocus={n === 0}
                 checked={tracked.includes(stat.key)}
                 onChange={(event) => toggle(stat.key, event.target.checked)}

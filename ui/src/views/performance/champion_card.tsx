@@ -61,7 +61,7 @@ export function ChampionCard({ sd, card, tier, who, owner, open, onToggle }: Cha
   };
 
   return (
-    <article
+    <div
       className={open ? 'perf-card open' : 'perf-card'}
       role="button"
       tabIndex={0}
@@ -145,6 +145,6 @@ export function ChampionCard({ sd, card, tier, who, owner, open, onToggle }: Cha
           ? `Trend: ${who.possessive} last ${trend.recentGames} games vs the ${trend.earlierGames} before them.`
           : 'Trend appears with 15+ games (10 recent + 5 earlier).'}
       </footer>
-    </article>
+    </div>
   );
 }

@@ -1,3 +1,6 @@
+import '../views.css';
+import './performance.css';
+
 import { Suspense, lazy, useState } from 'react';
 
 import type { PerfPlayer } from '../../api/types';
@@ -7,7 +10,6 @@ import { Overview } from './overview';
 import { PERF_TABS, type PerfTab, store_perf_tab, stored_perf_tab } from './perf_tabs';
 import { updated_line, who_for } from './perf_texts';
 import { usePerformanceState } from './use_performance_state';
-import './performance.css';
 
 // Progress and Compare load the first time they open, so the overview
 // alone stays small.

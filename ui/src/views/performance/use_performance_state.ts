@@ -53,7 +53,7 @@ export function usePerformanceState(player: PerfPlayer | null): PerformanceFollo
     return () => {
       live.current = false;
     };
-    // The frame makes a new view for each player.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the frame makes a new view for each player
   }, []);
 
   const refresh = () => {

@@ -50,13 +50,14 @@ export function MatchHistory({ sd, player }: MatchHistoryProps) {
   useEffect(() => {
     shown.current = `${player.platform}\n${player.puuid}\n${queue ?? ''}`;
     list_ref.current = null;
+    // eslint-disable-next-line react-hooks/set-state-in-effect -- a new player, platform or filter starts the list over
     setList(null);
     setOpen(null);
     load(0, false);
     return () => {
       shown.current = '';
     };
-    // A new player, platform or filter starts the list over.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- a new player, platform or filter starts the list over
   }, [player.platform, player.puuid, queue]);
 
   const games = (list?.matches ?? []).filter((match) => player_in(match, player.puuid) !== null);

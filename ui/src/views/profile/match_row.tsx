@@ -24,52 +24,39 @@ export function MatchRow({ sd, match, player, open, onToggle }: MatchRowProps) {
   const result = result_class(match, me);
   return (
     <div className={`match ${result}`}>
-      <div
-        className="match-row"
-        role="button"
-        tabIndex={0}
-        aria-expanded={open}
-        onClick={onToggle}
-        onKeyDown={(event) => {
-          if (event.target !== event.currentTarget) return;
-          if (event.key === 'Enter' || event.key === ' ') {
-            event.preventDefault();
-            onToggle();
-          }
-        }}
-      >
+      <div className="match-row">
         <Artwork className="match-tile" src={image_url.tile(sd, me.championId)} />
-        <div className="match-result">{RESULT_WORDS[result]}</div>
-        <Icon src={image_url.champion(sd, me.championId)} size={36} title={sd.champions[String(me.championId)]?.name} />
-        <span className="spells">
-          {me.spells.slice(0, 2).map((spell, index) => (
-            <Icon key={index} src={image_url.spell(sd, spell)} size={17} title={sd.spells[String(spell)]?.name} />
-          ))}
-        </span>
-        <div className="match-meta">
-          <div>{queue_name(match.queueId)}</div>
-          <div className="muted small">
-            {time_ago(match.created)} · {game_duration(match.duration)}
-          </div>
-        </div>
-        <div className="match-kda">
-          <div>
-            {me.kills} / <span className="deaths">{me.deaths}</span> / {me.assists}
-          </div>
-          <div className="muted small">{kda_ratio(me.kills, me.deaths, me.assists)} KDA</div>
-        </div>
-        <div className="match-cs">
-          <div>{me.cs} CS</div>
-          <div className="muted small">{cs_per_minute(me.cs, match.duration)}/min</div>
-        </div>
-        <ItemRow sd={sd} items={me.items} size={22} />
+        {/* The summary is the row's toggle; View VEXA stands beside it, not in it. */}
+        <button type="button" className="match-toggle" aria-expanded={open} onClick={onToggle}>
+          <span className="match-result">{RESULT_WORDS[result]}</span>
+          <Icon src={image_url.champion(sd, me.championId)} size={36} title={sd.champions[String(me.championId)]?.name} />
+          <span className="spells">
+            {me.spells.slice(0, 2).map((spell, index) => (
+              <Icon key={index} src={image_url.spell(sd, spell)} size={17} title={sd.spells[String(spell)]?.name} />
+            ))}
+          </span>
+          <span className="match-meta">
+            <span>{queue_name(match.queueId)}</span>
+            <span className="muted small">
+              {time_ago(match.created)} · {game_duration(match.duration)}
+            </span>
+          </span>
+          <span className="match-kda">
+            <span>
+              {me.kills} / <span className="deaths">{me.deaths}</span> / {me.assists}
+            </span>
+            <span className="muted small">{kda_ratio(me.kills, me.deaths, me.assists)} KDA</span>
+          </span>
+          <span className="match-cs">
+            <span>{me.cs} CS</span>
+            <span className="muted small">{cs_per_minute(me.cs, match.duration)}/min</span>
+          </span>
+          <ItemRow sd={sd} items={me.items} size={22} />
+        </button>
         <button
           type="button"
           className="accent-button secondary"
-          onClick={(event) => {
-            event.stopPropagation();
-            frame.openGame({ matchId: match.id, platform: player.platform, puuid: player.puuid }, false);
-          }}
+          onClick={() => frame.openGame({ matchId: match.id, platform: player.platform, puuid: player.puuid }, false)}
         >
           View VEXA
         </button>

@@ -87,6 +87,21 @@ describe('the profile view', { timeout: 30_000 }, () => {
     ]);
   });
 
+  it("opens a row's scoreboard from its own button, with View VEXA beside it rather than inside", async () => {
+    const { frame } = await open({ get_history: () => ({ matches: [match('EUW1_1', 300, { win: true })], nextStart: 20, done: true }) });
+    const row = await screen.findByRole('button', { expanded: false });
+    const vexa = screen.getByRole('button', { name: 'View VEXA' });
+    expect(row.contains(vexa)).toBe(false);
+    expect(row.querySelector('button, [role="button"], a, input, [tabindex]')).toBeNull();
+
+    fireEvent.click(vexa);
+    expect(frame.openGame).toHaveBeenCalledWith({ matchId: 'EUW1_1', platform: 'euw1', puuid: 'me' }, false);
+    expect(row.getAttribute('aria-expanded')).toBe('false');
+    fireEvent.click(row);
+    expect(row.getAttribute('aria-expanded')).toBe('true');
+    expect(document.querySelector('.row-scoreboard')).not.toBeNull();
+  });
+
   it('drops a page for a filter no longer shown', async () => {
     const held = gate();
     await open({

@@ -176,6 +176,9 @@ export function SearchBox({ sd, initialPlatform, onOpen }: SearchBoxProps) {
       <div className="suggestions" hidden={!expanded}>
         <ul id={list_id} role="listbox" aria-label="Players">
           {suggestions.map((s, index) => (
+            // The keyboard chooses through the search field (Up, Down, Enter and
+            // the active descendant); the click is the mouse's way to the same.
+            // eslint-disable-next-line jsx-a11y/click-events-have-key-events
             <li
               key={s.key}
               id={`${list_id}-${index}`}

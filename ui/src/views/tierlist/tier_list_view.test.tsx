@@ -71,8 +71,10 @@ describe('the Tier List tab', { timeout: 30_000 }, () => {
 
   it('a pending patch shows no badges; Refresh and later roles ask afresh', async () => {
     const { fake } = await open({ get_patch_changes: () => ({ patch: '15.2', pending: true, champions: [{ name: 'Zed', label: 'buff' }] }) });
-    await screen.findByText("Patch changes aren't available yet.");
-    expect(screen.getByText('Patch 15.2')).toBeTruthy();
+    // The same sentence stands while the changes still load (under the tier
+    // list's patch), so the pending answer's own patch is what is waited for.
+    await screen.findByText('Patch 15.2');
+    expect(screen.getByText("Patch changes aren't available yet.")).toBeTruthy();
     expect(screen.queryByText('↑')).toBeNull();
 
     fireEvent.click(screen.getByRole('button', { name: 'Top' }));

@@ -103,6 +103,7 @@ export default function CompareView({ sd }: { sd: StaticData }) {
     return () => {
       live.current = false;
     };
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- once, when the panel opens
   }, []);
 
   const choose = (player: PerfPlayer) => {

@@ -72,7 +72,7 @@ export default function ProgressView({ sd }: { sd: StaticData }) {
     );
   };
 
-  const all = rows ?? [];
+  const all = useMemo(() => rows ?? [], [rows]);
   const count = RANGES.find((r) => r.label === range)?.count ?? null;
   const filtered = useMemo(() => filter_rows(all, role, champion), [all, role, champion]);
   const shown = useMemo(() => last_of(filtered, count), [filtered, count]);
