@@ -146,6 +146,25 @@ export async function open_signed_in(harness, calls = null) {
   return browser;
 }
 
+/**
+ * A picture of the whole view: the page itself does not scroll (its main
+ * area does), so the window is made as tall as the main area's content for
+ * the picture, then put back.
+ */
+export async function view_screenshot(page, path) {
+  const size = page.viewportSize();
+  const hidden = await page.evaluate(() => {
+    const main = document.querySelector('main.main');
+    return main ? Math.max(0, main.scrollHeight - main.clientHeight) : 0;
+  });
+  if (hidden > 0) await page.setViewportSize({ width: size.width, height: size.height + hidden });
+  try {
+    await page.screenshot({ path });
+  } finally {
+    if (hidden > 0) await page.setViewportSize(size);
+  }
+}
+
 /** Ends a flow file's world in reverse order of starting; absent parts are skipped. */
 export async function close_world({ browser, harness, peers, service, data_dir }) {
   await browser?.close();

@@ -30,6 +30,7 @@ export async function start_fake_service(world_options = {}) {
     hold_ranked_ids: false, // ranked id pages wait for release_held()
     hold_versions: false, // Data Dragon's version list waits for release_held() (a slow first start)
     aliases: {}, // Riot ID (lower case) -> roster puuid, for players named otherwise in a test
+    bare: [], // roster puuids answered with no masteries and no games
     rank_history: {}, // puuid -> snapshots of /rank-history
     friends: [], // the answer's list of /compare/friends
     opt_in: false, // the signed-in user's comparison consent
@@ -110,6 +111,9 @@ export async function start_fake_service(world_options = {}) {
           });
         }
         const riot_path = url.pathname.replace(/^\/riot\/[a-z0-9]+/, '');
+        if (state.bare.some((puuid) => riot_path.includes(`/by-puuid/${puuid}/`)) && /\/(top|ids)$/.test(riot_path)) {
+          return json(response, 200, []);
+        }
         const answer = answer_riot(world, riot_path, url.searchParams, state.unpublished);
         if (answer && state.hold_ranked_ids && riot_path.endsWith('/ids') && url.searchParams.has('queue')) {
           held.push(() => json(response, answer[0], answer[1]));

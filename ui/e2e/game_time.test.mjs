@@ -11,9 +11,10 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { assert_accessible } from './axe.mjs';
-import { close_world, open_signed_in } from './browser.mjs';
+import { close_world, open_signed_in, view_screenshot } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { start_harness } from './harness.mjs';
+import { assert_columns_match, assert_numbers_under_headings, assert_titles_alike, boxes, near } from './layout.mjs';
 import { start_peers } from './peers.mjs';
 
 const SHOTS = resolve(dirname(fileURLToPath(import.meta.url)), '../../build/e2e-screenshots');
@@ -85,7 +86,7 @@ before(async () => {
 after(() => close_world({ browser, harness, peers, service, data_dir }));
 
 const button = (name) => page.getByRole('button', { name, exact: true });
-const shot = (name) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
+const shot = (name) => view_screenshot(page, join(SHOTS, `${name}.png`));
 const requests = async (method, prefix) =>
   (await peers.control('GET', '/lcu/requests')).filter((r) => r.method === method && r.target.startsWith(prefix));
 
@@ -125,6 +126,10 @@ test('Champ select: the client events open the tab; lock in and Apply to lobby w
   await page.getByText('Mid · Locked in').waitFor();
   await button('Apply to lobby').click();
   await page.getByText('Applied: runes, spells, item set. Rune page: Tarnwick · Ahri Mid.').waitFor();
+  await page.getByText('Matchup tips').waitFor();
+  const titles = await assert_titles_alike(page, ['op.gg build', 'Matchup tips', 'Your team', 'Enemy team', 'Bans']);
+  const [mine, theirs] = ['Your team', 'Enemy team'].map((name) => titles.find((title) => title.text === name));
+  near(mine.top, theirs.top, 'the two team panels\' titles');
   await shot('champ-select');
   await assert_accessible(page, 'champ-select');
 
@@ -183,9 +188,18 @@ test('Tier List: roles, sorting, Refresh asks afresh, the official notes', { tim
   await button('Tier List').click();
   await page.getByText('Updated 2h ago').waitFor();
   assert.deepEqual(await page.locator('.tier-champion').allTextContents(), ['Ahri', 'Zed']);
+  const table = page.locator('table.tier-table');
+  const mid_columns = await boxes(table.locator('thead th'));
+  await assert_numbers_under_headings(table, 'Tier List, Mid');
   await button('Top').click();
   await page.getByText('1 buffed').waitFor();
   await page.locator('.tier-champion', { hasText: 'Aatrox' }).waitFor();
+  // The columns stay where they were when the role changes.
+  (await boxes(table.locator('thead th'))).forEach((column, n) => {
+    near(column.left, mid_columns[n].left, `Tier List: ${column.text} column's left edge, Mid then Top`);
+    near(column.width, mid_columns[n].width, `Tier List: ${column.text} column's width, Mid then Top`);
+  });
+  await assert_numbers_under_headings(table, 'Tier List, Top');
   await button('Win rate').click();
   assert.deepEqual(await page.locator('.tier-champion').allTextContents(), ['Garen↑', 'Aatrox']);
   await button('Win rate ▾').click();
@@ -250,6 +264,20 @@ test('Swiftplay: a preset saved, Apply both writes both slots at once, Flash kep
   const editor = page.getByRole('dialog', { name: 'Rune preset' });
   await editor.getByText('Valid rune page.').waitFor();
   await assert_accessible(page, 'the rune preset editor');
+  // The content keeps to the dialog's padding, the name field included.
+  const inside = await editor.evaluate((dialog) => {
+    const style = getComputedStyle(dialog);
+    const box = dialog.getBoundingClientRect();
+    const left = box.left + dialog.clientLeft + parseFloat(style.paddingLeft);
+    const right = box.left + dialog.clientLeft + dialog.clientWidth - parseFloat(style.paddingRight);
+    const edges = (selector) => dialog.querySelector(selector).getBoundingClientRect();
+    return { left, right, title: edges('h3'), field: edges('.preset-name input'), sideways: dialog.scrollWidth - dialog.clientWidth };
+  });
+  near(inside.title.left, inside.left, "the editor's title against its padding");
+  near(inside.field.left, inside.left, "the name field's left edge against the padding");
+  near(inside.field.right, inside.right, "the name field's right edge against the padding");
+  assert.equal(inside.sideways, 0, 'the editor does not scroll sideways');
+  await shot('rune-preset-editor');
   await editor.getByRole('textbox', { name: 'Preset name' }).fill('E2E burst');
   await editor.getByRole('button', { name: 'Save as preset' }).click();
   await ahri.getByRole('radio', { name: /E2E burst/ }).waitFor();
@@ -258,6 +286,16 @@ test('Swiftplay: a preset saved, Apply both writes both slots at once, Flash kep
   await peers.control('POST', '/lcu/clear-requests');
   await button('Apply both').click();
   await ahri.getByText(/^Applied: runes, spells, item set\./).waitFor();
+  // "Build for:" follows the apply bar at the card's own gap, and the
+  // build's figures (tier to games) stay on one row.
+  const card = await ahri.evaluate((section) => ({
+    gap: parseFloat(getComputedStyle(section).rowGap),
+    below_bar: section.querySelector('.shown-build h4').getBoundingClientRect().top - section.querySelector('.apply-bar').getBoundingClientRect().bottom,
+    stats: [...section.querySelectorAll('.build-stats')].map((row) => [...row.children].map((item) => ({ text: item.textContent, top: item.getBoundingClientRect().top }))),
+  }));
+  near(card.below_bar, card.gap, 'space between the apply bar and "Build for:"');
+  assert.ok(card.stats.some((row) => row.some((item) => / games$/.test(item.text))), 'the build figures with its games');
+  for (const row of card.stats) for (const item of row) near(item.top, row[0].top, `"${item.text}" on the row of "${row[0].text}"`);
   await shot('swiftplay');
   await assert_accessible(page, 'swiftplay');
   const applies = page_calls.filter((call) => call.command === 'import_swiftplay');
@@ -323,6 +361,12 @@ test('Live Game: the spectator never finds the game; rows, tracker and tips foll
   assert.equal(active_calls(), 8);
   assert.equal(await page.getByRole('alert').count(), 0);
   await page.getByRole('heading', { name: 'Your build' }).waitFor();
+  const titles = await assert_titles_alike(page, ['Stat tracker', 'Matchup tips', 'Your build']);
+  near(titles[0].top, titles[1].top, 'the side-by-side panels\' titles');
+  const teams = page.locator('table.live-team');
+  await assert_columns_match(teams.nth(0), teams.nth(1), 'Live Game: the two teams');
+  for (const n of [0, 1]) await assert_numbers_under_headings(teams.nth(n), `Live Game: team ${n + 1}`);
+  await assert_numbers_under_headings(page.locator('table.tracker-table'), 'Live Game: the stat tracker');
   await shot('live-game');
   await assert_accessible(page, 'live-game');
   await peers.control('POST', '/lcu/phase', { phase: 'EndOfGame' });

@@ -14,9 +14,10 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { assert_accessible } from './axe.mjs';
-import { close_world, open_signed_in } from './browser.mjs';
+import { close_world, open_signed_in, view_screenshot } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, start_harness } from './harness.mjs';
+import { assert_chart_texts_at_least, assert_numbers_under_headings, boxes, near } from './layout.mjs';
 import { needs } from './not_built.mjs';
 import { start_peers } from './peers.mjs';
 import { PLAYERS } from './riot_world.mjs';
@@ -80,7 +81,7 @@ after(() => close_world({ browser, harness, peers, service, data_dir }));
 
 const button = (name) => page.getByRole('button', { name, exact: true });
 const text = (value) => page.getByText(value, { exact: true });
-const shot = (name) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
+const shot = (name) => view_screenshot(page, join(SHOTS, `${name}.png`));
 const commands = (name) => page_calls.filter((call) => call.command === name);
 
 // Waits until the fake has recorded what the page did.
@@ -140,6 +141,21 @@ test(
       [`?puuid=${ME.puuid}`],
     );
     await rank.scrollIntoViewIfNeeded();
+    await assert_chart_texts_at_least(page, 11, 'the rank chart');
+    // The drawing is as wide as the chart: the line runs from the first
+    // snapshot's column to the last's, and the marks are drawn whole and
+    // big enough to see.
+    const [chart] = await boxes(rank);
+    const columns = await boxes(rank.locator('.chart-column'));
+    const centre = (box) => (box.left + box.right) / 2;
+    const [line] = await boxes(rank.locator('path').first());
+    near(line.left, centre(columns[0]), "the line's start under the first snapshot", 2);
+    near(line.right, centre(columns.at(-1)), "the line's end under the last snapshot", 2);
+    assert.ok(centre(columns.at(-1)) > chart.right - 20, 'the last snapshot at the right edge');
+    for (const mark of await boxes(rank.locator('.chart-point'))) {
+      assert.ok(mark.width >= 11 && mark.height >= 10, `a mark is ${mark.width}×${mark.height} px`);
+      assert.ok(mark.left >= chart.left && mark.right <= chart.right, 'a mark inside the chart');
+    }
     await shot('performance-rank');
   },
 );
@@ -165,6 +181,7 @@ test(
     assert.equal(await page.getByRole('img', { name: / per game with a 10-game rolling average$/ }).count(), 6);
     await page.getByText(/^Biggest improvement|^No area improved/).waitFor();
     await page.getByRole('img', { name: 'Recorded LP over time' }).locator('.chart-point').first().waitFor();
+    await assert_chart_texts_at_least(page, 11, 'the Progress charts');
     await shot('performance-progress');
   await assert_accessible(page, 'performance-progress');
   },
@@ -236,8 +253,12 @@ test(
 
     service.state.opt_in_fails = true;
     await opt_in.click(); // the switch moves at once and comes back
-    await page.getByRole('alert').filter({ hasText: 'The consent could not be saved.' }).waitFor();
+    const failed = page.getByRole('alert').filter({ hasText: 'The consent could not be saved.' });
+    await failed.waitFor();
     assert.equal(await opt_in.isChecked(), true);
+    const [[picker], [error_box]] = await Promise.all([boxes(page.locator('.compare-picker')), boxes(failed)]);
+    assert.ok(error_box.top - picker.bottom >= 8, `the error box ${error_box.top - picker.bottom} px below the picker`);
+    await shot('performance-compare-error');
     assert.equal(puts().length, 2);
     service.state.opt_in_fails = false;
   },
@@ -263,6 +284,8 @@ test(
     );
     assert.ok(views.length >= 2, 'the view is asked again when the job ends');
     assert.equal(await button('Bob#EUW').getAttribute('aria-pressed'), 'true'); // among the recent players
+    await assert_chart_texts_at_least(page, 11, 'the Compare chart');
+    await assert_numbers_under_headings(page.locator('table.compare-stats'), 'the Compare table');
     await shot('performance-compare');
   await assert_accessible(page, 'performance-compare');
   },

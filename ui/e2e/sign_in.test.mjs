@@ -126,9 +126,18 @@ test('an unreachable service shows the offline bar over the stored session', { t
   await service.close();
   try {
     await page.reload();
-    await page.getByText("Can't reach the Tarnwick server. Showing saved data where available.").waitFor();
+    const bar = page.getByText("Can't reach the Tarnwick server. Showing saved data where available.");
+    await bar.waitFor();
     await button('Profile').waitFor();
     await assert_accessible(page, 'the offline bar');
+    // With a data view's styles loaded, the bar keeps its own shape.
+    await page.locator('[data-view="profile"]').waitFor();
+    const drawn = await bar.evaluate((element) => {
+      const { width, height } = element.getBoundingClientRect();
+      return { width, height, whole: document.body.clientWidth };
+    });
+    assert.equal(drawn.width, drawn.whole, 'the offline bar spans the window');
+    assert.ok(drawn.height > 20, `the offline bar is ${drawn.height} px tall`);
   } finally {
     await service.reopen();
   }

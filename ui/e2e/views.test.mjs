@@ -10,9 +10,10 @@ import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
 
 import { assert_accessible } from './axe.mjs';
-import { close_world, open_signed_in } from './browser.mjs';
+import { close_world, open_signed_in, view_screenshot } from './browser.mjs';
 import { start_fake_service } from './fake_service.mjs';
 import { fake_peer_config, harness_command, start_harness } from './harness.mjs';
+import { assert_columns_match, assert_numbers_under_headings, boxes } from './layout.mjs';
 import { needs } from './not_built.mjs';
 import { PLAYERS, match_document } from './riot_world.mjs';
 
@@ -40,7 +41,7 @@ after(() => close_world({ browser, harness, service, data_dir }));
 
 const button = (name) => page.getByRole('button', { name, exact: true });
 const riot_requests = (fragment) => service.state.requests.filter((r) => r.path.startsWith('/riot/') && r.path.includes(fragment));
-const shot = (name) => page.screenshot({ path: join(SHOTS, `${name}.png`), fullPage: true });
+const shot = (name) => view_screenshot(page, join(SHOTS, `${name}.png`));
 
 test('Settings: an unknown Riot ID, share links listed and deleted, a link opened without a League client', { timeout: 60_000 }, async () => {
   await button('Settings').click();
@@ -70,7 +71,21 @@ test('Settings: an unknown Riot ID, share links listed and deleted, a link opene
     () => assert.fail('opening a link needs a League client'),
     (failure) => failure.message.replace(/^settings_open_link failed with \d+: /, ''),
   );
-  await page.getByRole('textbox', { name: 'Share link to open' }).fill(link);
+  // The field is wide enough for its hint and for a whole link.
+  const field = page.getByRole('textbox', { name: 'Share link to open' });
+  const room = () =>
+    field.evaluate((input) => {
+      const style = getComputedStyle(input);
+      const measure = document.createElement('canvas').getContext('2d');
+      measure.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+      const inner = input.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      return { inner, placeholder: measure.measureText(input.placeholder).width, value: measure.measureText(input.value).width };
+    });
+  const empty = await room();
+  assert.ok(empty.placeholder <= empty.inner, `the hint needs ${empty.placeholder} px, the field has ${empty.inner}`);
+  await field.fill(link);
+  const filled = await room();
+  assert.ok(filled.value <= filled.inner, `the link needs ${filled.value} px, the field has ${filled.inner}`);
   await button('Open link').click();
   await page.getByRole('alert').filter({ hasText: expected }).waitFor();
   await shot('settings');
@@ -118,8 +133,14 @@ test(
 
     await page.locator('.match-toggle').first().click();
     await page.locator('.row-scoreboard').waitFor();
+    const row_teams = page.locator('.row-scoreboard table');
+    await assert_columns_match(row_teams.nth(0), row_teams.nth(1), 'the history row scoreboard');
+    for (const n of [0, 1]) await assert_numbers_under_headings(row_teams.nth(n), `the history row scoreboard, team ${n + 1}`);
     await button('View VEXA').first().click();
     await page.getByRole('heading', { name: 'Game VEXA' }).waitFor();
+    const game_teams = page.locator('table.game-scoreboard');
+    await assert_columns_match(game_teams.nth(0), game_teams.nth(1), 'the game scoreboard');
+    for (const n of [0, 1]) await assert_numbers_under_headings(game_teams.nth(n), `the game scoreboard, team ${n + 1}`);
     await shot('game');
   await assert_accessible(page, 'game');
     await page.getByRole('tab', { name: 'Damage taken' }).click();
@@ -128,6 +149,59 @@ test(
     await shot('damage');
   await assert_accessible(page, 'damage');
     assert.equal(riot_requests('/timeline').length, 1);
+  },
+);
+
+test(
+  'Profile without masteries or games: a banner as tall as its content, the empty list, failed emblems keep their place; no name-search hint after a Riot ID lookup',
+  { timeout: 60_000, ...needs('get_profile', 'get_ranks', 'lookup_player', 'search_players') },
+  async () => {
+    const player = PLAYERS[6];
+    service.state.bare = [player.puuid];
+    await page.route('**/emblem/*', (route) => route.fulfill({ status: 404 }));
+    try {
+      await button('Profile').click();
+      const search = page.getByRole('combobox', { name: 'Search a player' });
+      const hint = page.getByText('No players found. Try the full Name#TAG.');
+      await search.fill('Nobody#EUW');
+      await hint.waitFor(); // the name search found no one
+      await search.press('Enter');
+      await page.getByText('No player called Nobody#EUW on this server.').waitFor();
+      assert.equal(await hint.isVisible(), false, 'the name-search hint after the Riot ID was looked up');
+
+      const riot_id = `${player.gameName}#${player.tagLine}`;
+      await search.fill(riot_id);
+      await search.press('Enter');
+      await page.getByRole('heading', { name: riot_id }).waitFor();
+      const empty = page.getByText('No games found.');
+      const end = page.getByText('End of available history');
+      await empty.waitFor();
+      await end.waitFor();
+      const [[banner], [icon], [empty_box], [end_box]] = await Promise.all(
+        [page.locator('.banner'), page.locator('.banner-icon'), empty, end].map(boxes),
+      );
+      assert.ok(banner.height < 200, `the banner without art is ${banner.height} px tall`);
+      assert.ok(icon.top >= banner.top && icon.bottom <= banner.bottom, 'the icon inside the banner');
+      assert.ok(empty_box.bottom <= end_box.top, '"No games found." and "End of available history" on separate rows');
+
+      const emblems = page.locator('.ranked-queue .emblem');
+      await page.locator('.ranked-queue .emblem[data-state="failed"]').first().waitFor();
+      const drawn = await emblems.evaluateAll((all) =>
+        all.map((emblem) => {
+          const { width, height } = emblem.getBoundingClientRect();
+          return { width, height, border: getComputedStyle(emblem).borderTopStyle, state: emblem.dataset.state ?? 'empty' };
+        }),
+      );
+      assert.deepEqual(
+        drawn.map(({ width, height, border }) => ({ width, height, border })),
+        drawn.map(() => ({ width: 48, height: 48, border: 'dashed' })),
+        JSON.stringify(drawn),
+      );
+      await shot('profile-bare');
+    } finally {
+      await page.unroute('**/emblem/*');
+      service.state.bare = [];
+    }
   },
 );
 

@@ -41,9 +41,9 @@ const count = (n: number) => n.toLocaleString();
 export function RateCells({ row }: { row: { winRate: number; pickRate: number; banRate: number } }) {
   return (
     <>
-      <td>{percent(row.winRate)}</td>
-      <td>{percent(row.pickRate)}</td>
-      <td>{percent(row.banRate)}</td>
+      <td className="num">{percent(row.winRate)}</td>
+      <td className="num">{percent(row.pickRate)}</td>
+      <td className="num">{percent(row.banRate)}</td>
     </>
   );
 }

@@ -104,10 +104,10 @@ export function MatchupTipsPanel(props: MatchupTipsPanelProps) {
 
   return (
     <section className="panel tips-panel">
-      <div className="tips-head">
+      <div className="panel-head">
         <h3>Matchup tips</h3>
         {live && (
-          <span className="gold" title="Your current gold">
+          <span className="gold end" title="Your current gold">
             {gold} gold
           </span>
         )}

@@ -9,11 +9,13 @@ afterEach(cleanup);
 
 describe('line chart geometry', () => {
   it.each([
-    { name: 'one index sits in the middle', index: 0, count: 1, x: 315 },
-    { name: 'first of many', index: 0, count: 5, x: 40 },
-    { name: 'last of many', index: 4, count: 5, x: 590 },
-    { name: 'between', index: 1, count: 3, x: 315 },
-  ])('x: $name', ({ index, count, x }) => expect(x_of(index, count)).toBe(x));
+    { name: 'one index sits in the middle', index: 0, count: 1, width: 600, x: 318 },
+    { name: 'first of many', index: 0, count: 5, width: 600, x: 48 },
+    { name: 'last of many', index: 4, count: 5, width: 600, x: 588 },
+    { name: 'between', index: 1, count: 3, width: 600, x: 318 },
+    { name: 'last of many, drawn 1000 wide', index: 4, count: 5, width: 1000, x: 988 },
+    { name: 'between, drawn 300 wide', index: 1, count: 3, width: 300, x: 168 },
+  ])('x: $name', ({ index, count, width, x }) => expect(x_of(index, count, width)).toBe(x));
 
   it.each([
     { name: 'data range padded by 8%', values: [10, 60], yMin: undefined, yMax: undefined, range: { min: 6, max: 64 } },
@@ -32,11 +34,12 @@ describe('line chart geometry', () => {
     expect(y_of(100, range, 160)).toBe(10);
     expect(y_of(0, range, 160)).toBe(142);
     expect(default_ticks(range)).toEqual([8, 50, 92]);
-    expect(marker_x(1, 3)).toBe(177.5);
-    expect(column_width(1)).toBe(550);
+    expect(marker_x(1, 3)).toBe(183);
+    expect(column_width(1)).toBe(540);
+    expect(column_width(3, 300)).toBe(120);
     expect(column_width(1000)).toBe(2); // never thinner than 2
-    expect(triangle(100, 50, true)).toBe('100,44 95,53 105,53');
-    expect(triangle(100, 50, false)).toBe('100,56 95,47 105,47');
+    expect(triangle(100, 50, true)).toBe('100,43 94,54 106,54');
+    expect(triangle(100, 50, false)).toBe('100,57 94,46 106,46');
   });
 
   it('breaks the line at gaps', () => {

@@ -1,9 +1,11 @@
-// Where a LineChart puts things: a 600-wide drawing with the plot between
-// x 40 and 590, values from y 10 down to height - 18.
+// Where a LineChart puts things: a drawing as wide as the chart is on the
+// page (600 until it is measured), the plot from x 48 to 12 short of the
+// right edge, values from y 10 down to height - 18. Drawn at its own size,
+// the chart's texts keep their font size whatever its width.
 
 export const CHART_WIDTH = 600;
-const LEFT = 40;
-const SPAN = 550;
+const LEFT = 48;
+const RIGHT_ROOM = 12;
 const TOP = 10;
 const BOTTOM_ROOM = 28;
 const PAD = 0.08;
@@ -37,8 +39,11 @@ export function value_range(values: Iterable<number | null>, yMin?: number, yMax
   return { min: yMin === undefined ? min - pad : min, max: yMax === undefined ? max + pad : max };
 }
 
-export function x_of(index: number, count: number): number {
-  return count <= 1 ? LEFT + SPAN / 2 : LEFT + (index / (count - 1)) * SPAN;
+const span_of = (width: number) => width - LEFT - RIGHT_ROOM;
+
+export function x_of(index: number, count: number, width = CHART_WIDTH): number {
+  const span = span_of(width);
+  return count <= 1 ? LEFT + span / 2 : LEFT + (index / (count - 1)) * span;
 }
 
 export function y_of(value: number, range: Range, height: number): number {
@@ -52,12 +57,12 @@ export function default_ticks(range: Range): number[] {
 }
 
 // A marker stands between the index before it and its own.
-export function marker_x(index: number, count: number): number {
-  return (x_of(index - 1, count) + x_of(index, count)) / 2;
+export function marker_x(index: number, count: number, width = CHART_WIDTH): number {
+  return (x_of(index - 1, count, width) + x_of(index, count, width)) / 2;
 }
 
 // The line of one series as SVG path data; a gap ends a stretch.
-export function line_path(values: readonly (number | null)[], count: number, range: Range, height: number): string {
+export function line_path(values: readonly (number | null)[], count: number, range: Range, height: number, width = CHART_WIDTH): string {
   const parts: string[] = [];
   let drawing = false;
   values.forEach((value, index) => {
@@ -65,7 +70,7 @@ export function line_path(values: readonly (number | null)[], count: number, ran
       drawing = false;
       return;
     }
-    const x = x_of(index, count).toFixed(2);
+    const x = x_of(index, count, width).toFixed(2);
     const y = y_of(value, range, height).toFixed(2);
     parts.push(`${drawing ? 'L' : 'M'}${x} ${y}`);
     drawing = true;
@@ -75,27 +80,29 @@ export function line_path(values: readonly (number | null)[], count: number, ran
 
 // Every dot of a series as one path of small circles: one element however
 // many games there are.
-export function dots_path(values: readonly (number | null)[], count: number, range: Range, height: number, r = 2.2): string {
+export function dots_path(values: readonly (number | null)[], count: number, range: Range, height: number, width = CHART_WIDTH, r = 2.2): string {
   const parts: string[] = [];
   values.forEach((value, index) => {
     if (value === null || !Number.isFinite(value)) return;
-    const x = (x_of(index, count) - r).toFixed(2);
+    const x = (x_of(index, count, width) - r).toFixed(2);
     const y = y_of(value, range, height).toFixed(2);
     parts.push(`M${x} ${y}a${r} ${r} 0 1 0 ${2 * r} 0a${r} ${r} 0 1 0 ${-2 * r} 0`);
   });
   return parts.join('');
 }
 
-// A triangle with its tip 6 beyond the value and its base 3 behind it.
+// A triangle 12 wide with its tip 7 beyond the value and its base 4 behind it.
 export function triangle(x: number, y: number, up: boolean): string {
-  const tip = up ? y - 6 : y + 6;
-  const base = up ? y + 3 : y - 3;
-  return `${x},${tip} ${x - 5},${base} ${x + 5},${base}`;
+  const tip = up ? y - 7 : y + 7;
+  const base = up ? y + 4 : y - 4;
+  return `${x},${tip} ${x - 6},${base} ${x + 6},${base}`;
 }
 
 // The width of each hover column.
-export function column_width(count: number): number {
-  return Math.max(2, SPAN / Math.max(1, count - 1));
+export function column_width(count: number, width = CHART_WIDTH): number {
+  return Math.max(2, span_of(width) / Math.max(1, count - 1));
 }
 
-export const PLOT = { left: LEFT, right: LEFT + SPAN, top: TOP };
+export function plot(width = CHART_WIDTH) {
+  return { left: LEFT, right: width - RIGHT_ROOM, top: TOP };
+}

@@ -19,7 +19,7 @@ function LaneMetaTable({ sd, onChoose }: { sd: StaticData; onChoose: (id: number
   const ids = champion_index(sd);
   return (
     <div>
-      <div className="build-section-head">
+      <div className="panel-head">
         <LaneChips lane={lane} onPick={setLane} />
         <span className="muted">op.gg · Ranked Solo</span>
       </div>
@@ -30,7 +30,9 @@ function LaneMetaTable({ sd, onChoose }: { sd: StaticData; onChoose: (id: number
           <thead>
             <tr>
               {['#', 'Champion', 'Tier', 'Win', 'Pick', 'Ban'].map((heading) => (
-                <th key={heading}>{heading}</th>
+                <th key={heading} className={NUMBER_HEADINGS.has(heading) ? 'num' : undefined}>
+                  {heading}
+                </th>
               ))}
             </tr>
           </thead>
@@ -43,7 +45,7 @@ function LaneMetaTable({ sd, onChoose }: { sd: StaticData; onChoose: (id: number
                 const choose = id === null ? undefined : () => onChoose(id);
                 return (
                   <tr key={row.champion} className={choose ? 'clickable' : undefined} onClick={choose}>
-                    <td>{row.rank}</td>
+                    <td className="num">{row.rank}</td>
                     <td>
                       <span className="tier-champion">
                         <Icon src={id === null ? null : image_url.champion(sd, id)} size={24} />
@@ -79,12 +81,14 @@ interface ChampionListProps {
   onChoose: (id: number) => void;
 }
 
+const NUMBER_HEADINGS = new Set(['#', 'Win', 'Pick', 'Ban']);
+
 // Finding a champion: by name, or from op.gg's lane ranking.
 export function ChampionList({ sd, mode, onMode, search, onSearch, onChoose }: ChampionListProps) {
   const found = mode === 'champions' ? search_champions(sd, search) : [];
   return (
     <div className="champion-list">
-      <div className="build-section-head">
+      <div className="panel-head">
         <input
           type="search"
           aria-label="Search champions"

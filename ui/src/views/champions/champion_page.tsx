@@ -110,7 +110,7 @@ export function ChampionPage({ sd, championId, initialLane, mode, onMode, connec
         </div>
       </header>
       <section className="panel">
-        <div className="build-section-head">
+        <div className="panel-head">
           <h3>op.gg build</h3>
           <LaneChips lane={lane} onPick={setLane} />
         </div>

@@ -59,7 +59,7 @@ export function BuildSection({ sd, championId, myPosition, locked, mode, noRunes
 
   return (
     <section className="panel build-section">
-      <div className="build-section-head">
+      <div className="panel-head">
         <h3>op.gg build</h3>
         <span className="muted">{MODE_LABELS[mode] ?? mode}</span>
         <LaneChips lane={lane} onPick={pick_lane} />

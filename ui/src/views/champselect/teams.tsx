@@ -55,7 +55,7 @@ export function Teams({ sd, myTeam, theirTeam, bans, platform }: TeamsProps) {
   return (
     <div className="teams">
       <section className="panel team">
-        <div className="team-head">
+        <div className="panel-head">
           <h3>Your team</h3>
           <label>
             <input type="checkbox" checked={show_ranks} onChange={(event) => toggle(event.target.checked)} /> Show ranks
@@ -70,7 +70,9 @@ export function Teams({ sd, myTeam, theirTeam, bans, platform }: TeamsProps) {
         </ul>
       </section>
       <section className="panel team enemy">
-        <h3>Enemy team</h3>
+        <div className="panel-head">
+          <h3>Enemy team</h3>
+        </div>
         <ul>
           {theirTeam.map((member) => (
             <MemberRow key={member.cellId} sd={sd} member={member} rank={null} platform={platform} />
@@ -79,7 +81,9 @@ export function Teams({ sd, myTeam, theirTeam, bans, platform }: TeamsProps) {
       </section>
       {bans.length > 0 && (
         <section className="panel bans">
-          <h3>Bans</h3>
+          <div className="panel-head">
+            <h3>Bans</h3>
+          </div>
           <div className="ban-row">
             {bans.map((id, index) => (
               <Icon key={index} src={image_url.champion(sd, id)} size={24} className="banned" title={sd.champions[String(id)]?.name} />

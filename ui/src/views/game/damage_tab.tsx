@@ -120,8 +120,8 @@ export function DamageGroup({ sd, group, sideTotal, title }: { sd: StaticData; g
           <thead>
             <tr>
               <th>Source</th>
-              <th>Damage</th>
-              <th>Share</th>
+              <th className="num">Damage</th>
+              <th className="num">Share</th>
               <th>Type</th>
             </tr>
           </thead>
@@ -157,8 +157,8 @@ function SourceRow({ row, sideTotal, other = false }: { row: DamageRow; sideTota
         {!other && <Icon src={image_url.game_path(row.icon)} size={18} title={label} />} {label}
         {other && <span className="small"> item passives, runes, unnamed effects</span>}
       </td>
-      <td>{row.total.toLocaleString('en-US')}</td>
-      <td>{share_text(row.total, sideTotal)}</td>
+      <td className="num">{row.total.toLocaleString('en-US')}</td>
+      <td className="num">{share_text(row.total, sideTotal)}</td>
       <td>
         <span className="type-bar">
           <span className="physical-bg" style={{ width: `${(100 * row.physical) / whole}%` }} />

@@ -41,16 +41,26 @@ export function GameScoreboard({ sd, game, target, elder }: GameScoreboardProps)
     const team_kills = sum(team, (p) => p.kills);
     return (
       <table className="scoreboard game-scoreboard">
+        <colgroup>
+          <col />
+          <col className="col-kda" />
+          <col className="col-damage" />
+          <col className="col-wards" />
+          <col className="col-cs" />
+          <col className="col-items" />
+        </colgroup>
         <thead>
           <tr>
             <th className="scoreboard-team">
               <strong className={summary.remake ? 'remake' : team[0].win ? 'win' : 'loss'}>{result}</strong>
               <span className="muted"> · {own ? 'Your team' : 'Enemy team'}</span>
             </th>
-            <th>KDA</th>
-            <th>Damage</th>
-            <th title="Control wards bought · wards placed / killed">Wards</th>
-            <th>CS</th>
+            <th className="num">KDA</th>
+            <th className="num">Damage</th>
+            <th className="num" title="Control wards bought · wards placed / killed">
+              Wards
+            </th>
+            <th className="num">CS</th>
             <th>Items</th>
           </tr>
         </thead>
@@ -164,33 +174,33 @@ function PlayerRow({ sd, game, p, target, teamKills, topDamage, topTaken }: Play
           <RankBadge platform={target.platform} puuid={p.puuid} riotId={p.riotId} emblem note="Current rank, not at time of game" />
         </span>
       </td>
-      <td>
+      <td className="num">
         <div>
           {p.kills} / <span className="deaths">{p.deaths}</span> / {p.assists} ({kill_participation(p, teamKills)}%)
         </div>
         <div className="muted small">{kda_ratio(p.kills, p.deaths, p.assists)} KDA</div>
       </td>
-      <td className="damage-bars">
+      <td className="num damage-bars">
         <div title="Damage to champions">
-          <span className="bar teal-bar">
+          <span className="meter teal-bar">
             <span style={{ width: `${(100 * p.damage) / topDamage}%` }} />
           </span>
           {p.damage.toLocaleString('en-US')}
         </div>
         <div title="Damage taken">
-          <span className="bar muted-bar">
+          <span className="meter muted-bar">
             <span style={{ width: `${(100 * taken) / topTaken}%` }} />
           </span>
           {taken.toLocaleString('en-US')}
         </div>
       </td>
-      <td>
+      <td className="num">
         <div>{p.controlWardsBought ?? 0}</div>
         <div className="muted small">
           {p.wardsPlaced ?? 0} / {p.wardsKilled ?? 0}
         </div>
       </td>
-      <td>
+      <td className="num">
         <div>{p.cs}</div>
         <div className="muted small">{cs_per_minute(p.cs, game.summary.duration)}/m</div>
       </td>

@@ -42,8 +42,8 @@ function Row({ sd, row, me, platform, fast, onOpen }: Omit<LiveTeamProps, 'rows'
         )}
       </td>
       <td>{row.riotId.includes('#') ? <RankBadge platform={platform} puuid={row.puuid} riotId={row.riotId} /> : '–'}</td>
-      <td>{live ? `${live.kills}/${live.deaths}/${live.assists}` : '–'}</td>
-      <td>{live ? live.cs : '–'}</td>
+      <td className="num">{live ? `${live.kills}/${live.deaths}/${live.assists}` : '–'}</td>
+      <td className="num">{live ? live.cs : '–'}</td>
       <td className="live-items">
         {live
           ? items.map((id, n) => <Icon key={n} src={image_url.item(sd, id)} size={20} title={id > 0 ? sd.items[String(id)] : undefined} />)
@@ -54,20 +54,30 @@ function Row({ sd, row, me, platform, fast, onOpen }: Omit<LiveTeamProps, 'rows'
 }
 
 // One team's table: champion, spells and keystone, Riot ID, rank and the live
-// scoreboard.
+// scoreboard. Both teams' tables take their column widths from the columns
+// below, so that they line up.
 export function LiveTeam(props: LiveTeamProps) {
   const { rows, mine } = props;
   if (rows.length === 0) return null;
   return (
     <table className="live-team">
+      <colgroup>
+        <col className="col-champion" />
+        <col className="col-runes" />
+        <col />
+        <col className="col-rank" />
+        <col className="col-kda" />
+        <col className="col-cs" />
+        <col className="col-items" />
+      </colgroup>
       <thead>
         <tr>
           <th colSpan={3} className={mine ? 'win' : 'loss'}>
             {mine ? 'Your team' : 'Enemy team'}
           </th>
           <th>Rank</th>
-          <th>KDA</th>
-          <th>CS</th>
+          <th className="num">KDA</th>
+          <th className="num">CS</th>
           <th>Items</th>
         </tr>
       </thead>

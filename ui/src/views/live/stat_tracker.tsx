@@ -97,7 +97,7 @@ function TrackerMenu({ tracked, onChange }: { tracked: StatKey[]; onChange: (key
 function ChangeCell({ now, base, value }: { now: number | null; base: number | null; value: string }) {
   const delta = change(now, base);
   return (
-    <td>
+    <td className="num">
       <span className="muted">{value}</span> <span className={delta.tone}>{delta.text}</span>
     </td>
   );
@@ -132,7 +132,7 @@ export function StatTracker({ sd, puuid, championId, me, stats, teamKills }: Sta
 
   return (
     <section className="panel stat-tracker">
-      <div className="tracker-head">
+      <div className="panel-head">
         <h3>Stat tracker</h3>
         <TrackerMenu tracked={keys} onChange={change_keys} />
       </div>
@@ -143,9 +143,9 @@ export function StatTracker({ sd, puuid, championId, me, stats, teamKills }: Sta
           <thead>
             <tr>
               <th />
-              <th>Now</th>
-              {base && <th>vs. you</th>}
-              {tier !== null && <th>vs. {tier}</th>}
+              <th className="num">Now</th>
+              {base && <th className="num">vs. you</th>}
+              {tier !== null && <th className="num">vs. {tier}</th>}
             </tr>
           </thead>
           <tbody>
@@ -154,10 +154,10 @@ export function StatTracker({ sd, puuid, championId, me, stats, teamKills }: Sta
               return (
                 <tr key={key}>
                   <th scope="row">{label}</th>
-                  <td>{format_stat(key, value)}</td>
+                  <td className="num">{format_stat(key, value)}</td>
                   {base && <ChangeCell now={value} base={base.values[key]} value={format_stat(key, base.values[key])} />}
                   {tier !== null &&
-                    (key === 'kda' ? <ChangeCell now={value} base={base?.rank ?? null} value={format_stat(key, base?.rank ?? null)} /> : <td className="muted">–</td>)}
+                    (key === 'kda' ? <ChangeCell now={value} base={base?.rank ?? null} value={format_stat(key, base?.rank ?? null)} /> : <td className="num muted">–</td>)}
                 </tr>
               );
             })}

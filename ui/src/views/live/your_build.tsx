@@ -34,7 +34,7 @@ export function YourBuild({ sd, championId, lane: first_lane, mode }: YourBuildP
   const loaded = useLatest(`${championId}:${lane}:${mode}`, lane !== null ? () => api.build(championId, lane, mode) : null);
   return (
     <section className="panel your-build">
-      <div className="build-section-head">
+      <div className="panel-head">
         <h3>Your build</h3>
         <span className="muted">
           {champion} · {MODE_LABELS[mode] ?? mode}

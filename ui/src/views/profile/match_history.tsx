@@ -91,6 +91,7 @@ export function MatchHistory({ sd, player }: MatchHistoryProps) {
       </div>
       {error !== null && <ErrorBox message={error} />}
       <div className="match-list">
+        {games.length === 0 && !loading && error === null && <p className="muted">No games found.</p>}
         {games.map((match) => (
           <MatchRow
             key={match.id}
@@ -116,7 +117,6 @@ export function MatchHistory({ sd, player }: MatchHistoryProps) {
           </button>
         )}
         {list?.done && <span className="muted">End of available history</span>}
-        {games.length === 0 && !loading && error === null && <span className="muted">No games found.</span>}
       </div>
     </section>
   );

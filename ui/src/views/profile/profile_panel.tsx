@@ -45,9 +45,14 @@ export function ProfilePanel({ sd, player, isMe, onViewPerformance }: ProfilePan
 
   return (
     <div className="profile">
-      <section className="banner">
-        <Artwork className="banner-art" src={top ? image_url.splash(sd, top.championId) : null} eager />
-        <div className="banner-fade" />
+      {/* Without a mastery champion there is no art: the banner is only as tall as its content. */}
+      <section className={top ? 'banner' : 'banner plain'}>
+        {top && (
+          <>
+            <Artwork className="banner-art" src={image_url.splash(sd, top.championId)} eager />
+            <div className="banner-fade" />
+          </>
+        )}
         <div className="banner-content">
           <Icon src={image_url.profile_icon(sd, profile.iconId)} size={72} className="banner-icon" />
           <div>

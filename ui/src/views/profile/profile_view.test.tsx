@@ -53,6 +53,7 @@ describe('the profile view', { timeout: 30_000 }, () => {
     type('Nobody#EUW');
     fireEvent.submit(field());
     await screen.findByText('No player called Nobody#EUW on this server.');
+    expect(field().getAttribute('aria-expanded')).toBe('false'); // no name-search note about a looked-up Riot ID
     type('Al#EU');
     await screen.findByText("Name search isn't available right now. Type the full Name#TAG and press Enter.");
     fireEvent.submit(field());

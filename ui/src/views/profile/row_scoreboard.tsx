@@ -31,16 +31,25 @@ export function RowScoreboard({ sd, match, player }: RowScoreboardProps) {
         const kills = team.reduce((sum, p) => sum + p.kills, 0);
         return (
           <table key={team[0].teamId} className="scoreboard">
+            <colgroup>
+              <col />
+              <col className="col-rank" />
+              <col className="col-kda" />
+              <col className="col-damage" />
+              <col className="col-cs" />
+              <col className="col-vision" />
+              <col className="col-items" />
+            </colgroup>
             <thead>
               <tr>
                 <th className="scoreboard-team">
                   <span className={header.className}>{header.text}</span> · {kills} kills
                 </th>
                 <th title="Current rank (Solo/Duo, or Flex if unranked in Solo/Duo)">Rank</th>
-                <th>KDA</th>
-                <th>Damage</th>
-                <th>CS</th>
-                <th>Vision</th>
+                <th className="num">KDA</th>
+                <th className="num">Damage</th>
+                <th className="num">CS</th>
+                <th className="num">Vision</th>
                 <th>Items</th>
               </tr>
             </thead>
@@ -68,19 +77,19 @@ export function RowScoreboard({ sd, match, player }: RowScoreboardProps) {
                     <td>
                       <RankBadge platform={player.platform} puuid={p.puuid} riotId={p.riotId} />
                     </td>
-                    <td>
+                    <td className="num">
                       {p.kills}/{p.deaths}/{p.assists}
                     </td>
-                    <td>
+                    <td className="num">
                       <div>{p.damage.toLocaleString('en-US')}</div>
-                      <div className="bar">
+                      <div className="meter">
                         <span style={{ width: `${(100 * p.damage) / top_damage}%` }} />
                       </div>
                     </td>
-                    <td>
+                    <td className="num">
                       {p.cs} ({cs_per_minute(p.cs, match.duration)})
                     </td>
-                    <td>{p.vision}</td>
+                    <td className="num">{p.vision}</td>
                     <td>
                       <ItemRow sd={sd} items={p.items} size={20} />
                     </td>

@@ -81,8 +81,11 @@ export function SearchBox({ sd, initialPlatform, onOpen }: SearchBoxProps) {
     setHighlight(-1);
   }
 
+  // A lookup closes the list: its notes are about the name search, not about
+  // the Riot ID being looked up.
   const lookup = (riotId: string) => {
     setLooking(true);
+    setOpen(false);
     setError(null);
     api.lookup(riotId, platform).then(
       (player) => {

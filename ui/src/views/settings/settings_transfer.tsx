@@ -190,6 +190,7 @@ export function SettingsTransfer() {
         </div>
         <form className="action" onSubmit={open_link}>
           <input
+            className="share-link-field"
             aria-label="Share link to open"
             placeholder={`…or paste a share link (${SHARE_WEB_HOST}/s/…)`}
             spellCheck={false}

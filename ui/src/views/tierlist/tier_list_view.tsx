@@ -17,12 +17,14 @@ import { time_ago } from '../../shared/format';
 import { image_url } from '../../shared/image_url';
 import { FIRST_SORT, PATCH_MARKS, type Sort, type SortColumn, change_counts, next_sort, sort_rows, tier_rows } from './tier_rows';
 
-const COLUMNS: readonly { column: SortColumn; label: string }[] = [
+// The table's own column widths (not its contents') keep the columns in
+// place when the role changes.
+const COLUMNS: readonly { column: SortColumn; label: string; className?: string }[] = [
   { column: 'champion', label: 'Champion' },
-  { column: 'tier', label: 'Tier' },
-  { column: 'winRate', label: 'Win rate' },
-  { column: 'pickRate', label: 'Pick rate' },
-  { column: 'banRate', label: 'Ban rate' },
+  { column: 'tier', label: 'Tier', className: 'col-tier' },
+  { column: 'winRate', label: 'Win rate', className: 'col-rate num' },
+  { column: 'pickRate', label: 'Pick rate', className: 'col-rate num' },
+  { column: 'banRate', label: 'Ban rate', className: 'col-rate num' },
 ];
 
 function tier_class(tier: string): string {
@@ -74,13 +76,18 @@ function TierTable({ sd, list, changes, role, sort, onSort, onlyChanged }: {
   const rows = sort_rows(tier_rows(sd, list, changes, onlyChanged), sort);
   const patch = changes?.patch || list.patch;
   return (
-    <table className="tier-table">
+    <table className="tier-table fixed">
+      <colgroup>
+        {COLUMNS.map(({ column, className }) => (
+          <col key={column} className={className} />
+        ))}
+      </colgroup>
       <thead>
         <tr>
-          {COLUMNS.map(({ column, label }) => {
+          {COLUMNS.map(({ column, label, className }) => {
             const active = sort.column === column;
             return (
-              <th key={column} aria-sort={active ? (sort.descending ? 'descending' : 'ascending') : undefined}>
+              <th key={column} className={className} aria-sort={active ? (sort.descending ? 'descending' : 'ascending') : undefined}>
                 <button type="button" className="sort-button" onClick={() => onSort(column)}>
                   {label}
                   {active && (sort.descending ? ' ▾' : ' ▴')}

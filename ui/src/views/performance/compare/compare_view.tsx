@@ -233,7 +233,7 @@ export default function CompareView({ sd }: { sd: StaticData }) {
             <h2>
               {my_name} vs. {chosen.label}
             </h2>
-            <button type="button" disabled={running_here} onClick={() => start(chosen)}>
+            <button type="button" className="end" disabled={running_here} onClick={() => start(chosen)}>
               {running_here ? 'Loading…' : 'Refresh'}
             </button>
           </div>

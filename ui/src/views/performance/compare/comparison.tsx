@@ -87,16 +87,16 @@ export function Comparison({ sd, view, role, champion, myName, theirName, onRole
             <thead>
               <tr>
                 <th />
-                <th>{myName}</th>
-                <th>{theirName}</th>
+                <th className="num">{myName}</th>
+                <th className="num">{theirName}</th>
               </tr>
             </thead>
             <tbody>
               {stat_lines(me.stats, them.stats).map((line) => (
                 <tr key={line.label}>
                   <th scope="row">{line.label}</th>
-                  <td className={line.better === 'mine' ? 'strong teal' : undefined}>{line.mine}</td>
-                  <td className={line.better === 'theirs' ? 'strong' : undefined}>{line.theirs}</td>
+                  <td className={line.better === 'mine' ? 'num strong teal' : 'num'}>{line.mine}</td>
+                  <td className={line.better === 'theirs' ? 'num strong' : 'num'}>{line.theirs}</td>
                 </tr>
               ))}
             </tbody>

@@ -36,7 +36,7 @@ export function VexaTrend({ input }: { input: ChartInput }) {
     <section className="panel progress-panel">
       <div className="panel-head">
         <h2>VEXA trend</h2>
-        <select aria-label="VEXA area" value={area ?? ''} onChange={(e) => setArea(e.target.value === '' ? null : Number(e.target.value))}>
+        <select className="end" aria-label="VEXA area" value={area ?? ''} onChange={(e) => setArea(e.target.value === '' ? null : Number(e.target.value))}>
           <option value="">Overall VEXA</option>
           {AREAS.map((a, index) => (
             <option key={a.key} value={index}>

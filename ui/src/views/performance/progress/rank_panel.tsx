@@ -68,7 +68,7 @@ export function RankPanel({ snapshots, error }: { snapshots: readonly RankSnapsh
         <h2>Rank</h2>
         {earliest !== null && <span className="muted small">Recorded since {new Date(earliest).toLocaleDateString()}</span>}
         {queues.length > 1 && (
-          <div className="pills" role="group" aria-label="Queue">
+          <div className="pills end" role="group" aria-label="Queue">
             {queues.map((q) => (
               <button
                 key={q.value}
