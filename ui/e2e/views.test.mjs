@@ -136,6 +136,7 @@ test(
     const row_teams = page.locator('.row-scoreboard table');
     await assert_columns_match(row_teams.nth(0), row_teams.nth(1), 'the history row scoreboard');
     for (const n of [0, 1]) await assert_numbers_under_headings(row_teams.nth(n), `the history row scoreboard, team ${n + 1}`);
+    await shot('profile-scoreboard');
     await button('View VEXA').first().click();
     await page.getByRole('heading', { name: 'Game VEXA' }).waitFor();
     const game_teams = page.locator('table.game-scoreboard');

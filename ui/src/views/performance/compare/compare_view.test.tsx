@@ -111,7 +111,7 @@ describe('the Compare sub-tab', { timeout: 30_000 }, () => {
     expect(screen.getByText('Fighting').nextSibling?.textContent).toBe('70 vs 60 · +10');
     const table = screen.getByRole('table');
     const cs = within(table).getByRole('row', { name: /CS\/min/ });
-    expect(within(cs).getAllByRole('cell').map((c) => c.className)).toEqual(['', '']); // both 6.5
+    expect(within(cs).getAllByRole('cell').map((c) => c.classList.contains('strong'))).toEqual([false, false]); // both 6.5
     expect(screen.getByText('30 vs. 30 games · deaths: lower is better')).toBeTruthy();
     expect(screen.getByRole('img', { name: '10-game rolling VEXA: Me vs Bob' })).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Bob#EUW' }).getAttribute('aria-pressed')).toBe('true');
