@@ -33,9 +33,9 @@ struct OpggClientOptions {
 // A value must pass the caller's check to be kept; without one every value is.
 using CacheCheck = bool (*)(const boost::json::value&);
 
-// The check of the build, lane-meta, damage-type and benchmark callers: an
-// answer without data is passed on but not kept, so one bad answer is not
-// served for the next hour.
+// Whether an answer holds "data" at all. Each caller keeps only what its
+// reader can make its record from (a check of its own), so an answer such as
+// op.gg's maintenance notice is passed on once but not served for hours.
 bool holds_data_object(const boost::json::value& value);
 
 class OpggClient;
