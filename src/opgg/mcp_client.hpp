@@ -7,7 +7,9 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -73,6 +75,8 @@ class OpggClient {
   };
   Task<Result<PostReply>> post(std::string body, std::optional<std::string> session);
   Task<Result<std::string>> ensure_session(bool force);
+  // Initialize and its notification; session_lock_ held by the caller.
+  Task<Result<std::string>> start_session();
 
   std::optional<boost::json::value> cached(const std::string& key, std::chrono::seconds lifetime) const;
   void store(std::string key, const boost::json::value& value);
@@ -84,6 +88,11 @@ class OpggClient {
 
   AsyncMutex session_lock_;             // held across initialize and its notification
   std::optional<std::string> session_;  // read and written only under session_lock_
+  // Session starts finished so far, and the outcome of the last one (written
+  // under session_lock_): a caller that waited while a start ran takes its
+  // outcome, failure included, instead of starting another after it.
+  std::atomic<std::uint64_t> starts_finished_{0};
+  std::optional<Result<std::string>> last_start_;
 
   mutable std::mutex cache_mutex_;  // held for a look-up or a store, never across a request
   std::unordered_map<std::string, CacheEntry> cache_;
