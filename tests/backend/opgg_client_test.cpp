@@ -99,7 +99,7 @@ TEST_F(OpggClientTest, CallersWaitingForAHangingInitializeShareItsFailure) {
   // op.gg answers initialize far later than the client waits: the six
   // callers of one matchup-tips request wait for one initialize and share its
   // time-out instead of each starting its own after it.
-  auto http = net::HttpClient::create(runtime.executor(), {.user_agent = "test", .default_timeout = 300ms}).value();
+  auto http = net::HttpClient::create(runtime.executor(), {.user_agent = "test", .default_timeout = 1s}).value();
   client = std::make_shared<OpggClient>(http, OpggClientOptions{.endpoint = opgg.url(), .clock = clock});
   opgg.delay_initialize(60s);
   auto six = [this]() -> Task<std::vector<Result<bj::value>>> {
