@@ -125,6 +125,30 @@ TEST(OpggNotation, NestingDepthIsBounded) {
   EXPECT_EQ(parsed(std::string(1'000'000, '[')), "FAIL");
 }
 
+TEST(OpggNotation, WhatATextBuildsIsBounded) {
+  // Each value counts opgg_value_cost bytes, texts and keys their length.
+  const std::size_t values = opgg_max_built_bytes / opgg_value_cost;
+  auto list_of = [](std::size_t count, std::string_view element) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) text += std::string(i ? "," : "") + std::string(element);
+    return text + "]";
+  };
+  EXPECT_NE(parsed(list_of(values - 1, "1")), "FAIL");  // the list itself is a value too
+  EXPECT_EQ(parsed(list_of(values, "1")), "FAIL");
+
+  // A 2 MB call with a million arguments, or a long declared name that every
+  // call repeats as its key, would build tens of megabytes.
+  std::string million = "A(" + list_of(1'000'000, "1").substr(1);
+  million.back() = ')';
+  const OpggDeclarations declarations{{"A", {"x"}}, {"B", {std::string(100'000, 'k')}}};
+  EXPECT_EQ(parsed(million, declarations), "FAIL");
+  EXPECT_EQ(parsed(list_of(20, "B(1)"), declarations), "FAIL");
+  EXPECT_NE(parsed(list_of(5, "B(1)"), declarations), "FAIL");
+  // Texts count their bytes.
+  EXPECT_EQ(parsed("\"" + std::string(opgg_max_built_bytes, 'x') + "\""), "FAIL");
+  EXPECT_NE(parsed("\"" + std::string(opgg_max_built_bytes - opgg_value_cost, 'x') + "\""), "FAIL");
+}
+
 // A trimmed champion-analysis answer as the op.gg tool writes it.
 TEST(OpggNotation, ReadsAChampionAnalysisAnswer) {
   const OpggDeclarations declarations{

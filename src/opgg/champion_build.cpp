@@ -15,6 +15,21 @@ namespace {
 constexpr std::array<std::string_view, 5> kPositions = {"top", "jungle", "mid", "adc", "support"};
 constexpr std::array<std::string_view, 5> kModes = {"ranked", "flex", "aram", "urf", "nexus_blitz"};
 
+// The members of data that the build is read from.
+constexpr std::array<std::string_view, 14> kBuildParts = {
+    "summary",     "runes",       "summoner_spells", "starter_items",   "boots",         "core_items",
+    "fourth_items", "fifth_items", "sixth_items",     "skills",          "skill_masteries", "weak_counters",
+    "strong_counters", "counters_meta"};
+
+// Only an answer whose data holds a part of a build is kept: anything else
+// would be served as an all-null build for the next hour.
+bool holds_build_parts(const bj::value& value) {
+  const auto* data = opgg_member(&value, "data");
+  const auto* object = data ? data->if_object() : nullptr;
+  if (!object) return false;
+  return std::ranges::any_of(kBuildParts, [&](std::string_view key) { return object->contains(key); });
+}
+
 const bj::value& or_null(const bj::value* v) {
   static const bj::value null_value;
   return v ? *v : null_value;
@@ -99,7 +114,8 @@ Task<Result<Build>> opgg_champion_build(OpggClient& client, std::string champion
   arguments["lang"] = "en_US";
   arguments["position"] = position;
   std::string tool = "lol_get_champion_analysis";
-  auto value = co_await mcp_call_tool(client, std::move(tool), std::move(arguments), kBuildLifetime, &holds_data_object);
+  auto value =
+      co_await mcp_call_tool(client, std::move(tool), std::move(arguments), kBuildLifetime, &holds_build_parts);
   if (!value) co_return fail(value.error());
   if (!holds_data_object(*value)) co_return fail("op.gg returned no data for this champion and lane");
   co_return read_build(value->as_object().at("data"), champion_id, std::move(position), std::move(mode));

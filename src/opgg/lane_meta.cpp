@@ -27,6 +27,17 @@ LaneMetaRow read_row(std::string_view lane, const bj::value& e) {
   return row;
 }
 
+// Only an answer that gives rows is kept: an empty lane meta would be
+// served for six hours.
+bool holds_lane_rows(const bj::value& value) {
+  for (auto lane : kLanes) {
+    bj::error_code ec;
+    const auto* list = value.find_pointer("/data/positions/" + std::string(lane), ec);
+    if (list && list->is_array() && !list->get_array().empty()) return true;
+  }
+  return false;
+}
+
 bj::object lane_meta_arguments() {
   bj::array fields;
   for (auto lane : kLanes)
@@ -52,7 +63,7 @@ Task<Result<std::vector<LaneMetaRow>>> opgg_lane_meta(OpggClient& client) {
   std::string tool = "lol_list_lane_meta_champions";
   auto arguments = lane_meta_arguments();
   auto value = co_await mcp_call_tool(client, std::move(tool), std::move(arguments), kLaneMetaLifetime,
-                                      &holds_data_object);
+                                      &holds_lane_rows);
   if (!value) co_return fail(value.error());
   co_return read_lane_meta(*value);
 }

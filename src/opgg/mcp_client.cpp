@@ -147,8 +147,20 @@ Task<Result<OpggClient::PostReply>> OpggClient::post(std::string body, std::opti
 }
 
 Task<Result<std::string>> OpggClient::ensure_session(bool force) {
+  // Whoever holds the lock now may be starting a session; a start that ends
+  // while we wait answers us too, so a hanging op.gg costs one time-out for
+  // every caller that piled up behind it, not one each.
+  const auto seen = starts_finished_.load();
   auto guard = co_await session_lock_.lock();
   if (!force && session_) co_return *session_;
+  if (starts_finished_.load() != seen && last_start_) co_return *last_start_;
+  auto outcome = co_await start_session();
+  last_start_ = outcome;
+  ++starts_finished_;
+  co_return outcome;
+}
+
+Task<Result<std::string>> OpggClient::start_session() {
   // Arguments are named values: g++ 12 destroys a temporary inside a
   // co_await twice (see runtime.hpp).
   auto initialize = initialize_body();

@@ -7,7 +7,9 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -33,9 +35,9 @@ struct OpggClientOptions {
 // A value must pass the caller's check to be kept; without one every value is.
 using CacheCheck = bool (*)(const boost::json::value&);
 
-// The check of the build, lane-meta, damage-type and benchmark callers: an
-// answer without data is passed on but not kept, so one bad answer is not
-// served for the next hour.
+// Whether an answer holds "data" at all. Each caller keeps only what its
+// reader can make its record from (a check of its own), so an answer such as
+// op.gg's maintenance notice is passed on once but not served for hours.
 bool holds_data_object(const boost::json::value& value);
 
 class OpggClient;
@@ -73,6 +75,8 @@ class OpggClient {
   };
   Task<Result<PostReply>> post(std::string body, std::optional<std::string> session);
   Task<Result<std::string>> ensure_session(bool force);
+  // Initialize and its notification; session_lock_ held by the caller.
+  Task<Result<std::string>> start_session();
 
   std::optional<boost::json::value> cached(const std::string& key, std::chrono::seconds lifetime) const;
   void store(std::string key, const boost::json::value& value);
@@ -84,6 +88,11 @@ class OpggClient {
 
   AsyncMutex session_lock_;             // held across initialize and its notification
   std::optional<std::string> session_;  // read and written only under session_lock_
+  // Session starts finished so far, and the outcome of the last one (written
+  // under session_lock_): a caller that waited while a start ran takes its
+  // outcome, failure included, instead of starting another after it.
+  std::atomic<std::uint64_t> starts_finished_{0};
+  std::optional<Result<std::string>> last_start_;
 
   mutable std::mutex cache_mutex_;  // held for a look-up or a store, never across a request
   std::unordered_map<std::string, CacheEntry> cache_;

@@ -13,20 +13,23 @@ namespace {
 
 constexpr std::string_view kUnreadable = "unreadable response";
 constexpr std::size_t kErrorTextChars = 200;
+// Classes and their fields together; a real answer declares a few dozen.
+constexpr std::size_t kMaxDeclaredNames = 4096;
 
-// The lines of a text split at "\n", each without its "\r\n" or "\n"; a last
-// line without a line end counts, an empty text has none.
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
+// Calls `f` with each line of a text split at "\n", each without its "\r\n"
+// or "\n"; a last line without a line end counts, an empty text has none.
+// Lines are visited, never collected: a reply of a million empty lines must
+// not become a million entries.
+template <class F>
+void for_each_line(std::string_view text, F&& f) {
   while (!text.empty()) {
     auto end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (!line.empty() && line.back() == '\r' && end != std::string_view::npos) line.remove_suffix(1);
-    lines.push_back(line);
+    f(line);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
-  return lines;
 }
 
 bool first_visible_is_brace(std::string_view body) {
@@ -47,28 +50,31 @@ Result<bj::value> read_json(std::string_view text) {
 
 // The "data:" lines of the stream's last event that has any, joined by "\n"
 // (events end at a blank line; one space after the colon is not data).
-std::string last_event_data(const std::vector<std::string_view>& lines) {
-  std::vector<std::string_view> event, last;
-  auto close_event = [&] {
-    if (!event.empty()) last = event;
-    event.clear();
-  };
-  for (auto line : lines) {
+std::string last_event_data(std::string_view body) {
+  // Each event is the stretch of the body from its first to its last data line.
+  std::string_view last;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  for_each_line(body, [&](std::string_view line) {
     if (line.empty()) {
-      close_event();
-      continue;
+      if (begin) last = std::string_view(begin, end);
+      begin = nullptr;
+    } else if (line.starts_with("data:")) {
+      if (!begin) begin = line.data();
+      end = line.data() + line.size();
     }
-    if (!line.starts_with("data:")) continue;
+  });
+  if (begin) last = std::string_view(begin, end);
+  std::string joined;
+  bool first = true;
+  for_each_line(last, [&](std::string_view line) {
+    if (!line.starts_with("data:")) return;
     line.remove_prefix(5);
     if (line.starts_with(' ')) line.remove_prefix(1);
-    event.push_back(line);
-  }
-  close_event();
-  std::string joined;
-  for (std::size_t i = 0; i < last.size(); ++i) {
-    if (i) joined += '\n';
-    joined += last[i];
-  }
+    if (!first) joined += '\n';
+    joined += line;
+    first = false;
+  });
   return joined;
 }
 
@@ -83,17 +89,16 @@ std::string first_chars(std::string_view utf8, std::size_t count) {
 
 Result<bj::value> read_mcp_body(std::string_view body) {
   if (first_visible_is_brace(body)) return read_json(body);
-  auto lines = split_lines(body);
   std::string_view last_data;
   bool found = false;
-  for (auto line : lines)
-    if (line.starts_with("data:")) {
-      last_data = line.substr(5);
-      found = true;
-    }
+  for_each_line(body, [&](std::string_view line) {
+    if (!line.starts_with("data:")) return;
+    last_data = line.substr(5);
+    found = true;
+  });
   if (!found) return fail(std::string(kUnreadable));
   if (auto value = json::read_strict(text::trim(last_data))) return value;
-  return read_json(text::trim(last_event_data(lines)));
+  return read_json(text::trim(last_event_data(body)));
 }
 
 Result<std::string> mcp_tool_text(const bj::value& reply) {
@@ -116,12 +121,15 @@ Result<std::string> mcp_tool_text(const bj::value& reply) {
   return tool_text;
 }
 
-ToolText split_tool_text(std::string_view text) {
+std::optional<ToolText> split_tool_text(std::string_view text) {
   ToolText out;
-  for (auto line : split_lines(text)) {
+  std::size_t declared = 0;
+  bool oversized = false;
+  for_each_line(text, [&](std::string_view line) {
+    if (oversized) return;
     if (line.starts_with("class ")) {
       auto colon = line.find(':', 6);
-      if (colon == std::string_view::npos) continue;
+      if (colon == std::string_view::npos) return;
       std::vector<std::string> fields;
       std::string_view rest = line.substr(colon + 1);
       while (true) {
@@ -130,19 +138,24 @@ ToolText split_tool_text(std::string_view text) {
         if (!field.empty()) fields.emplace_back(field);
         if (comma == std::string_view::npos) break;
         rest.remove_prefix(comma + 1);
+        if (declared + fields.size() >= kMaxDeclaredNames) break;  // oversized; counted below
       }
+      declared += 1 + fields.size();
+      oversized = declared > kMaxDeclaredNames;
       out.declarations.insert_or_assign(std::string(text::trim(line.substr(6, colon - 6))), std::move(fields));
-      continue;
+      return;
     }
-    if (text::trim(line).empty()) continue;
+    if (text::trim(line).empty()) return;
     out.data += line;
-  }
+  });
+  if (oversized) return std::nullopt;
   return out;
 }
 
 Result<bj::value> parse_tool_text(std::string_view text) {
   auto parts = split_tool_text(text);
-  auto value = parse_opgg_text(parts.data, parts.declarations);
+  if (!parts) return fail("Could not read op.gg response");
+  auto value = parse_opgg_text(parts->data, parts->declarations);
   if (!value) return fail("Could not read op.gg response");
   return std::move(*value);
 }

@@ -5,6 +5,7 @@
 // Pure functions; the client in mcp_client.hpp does the talking.
 #include <boost/json/value.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,10 @@ struct ToolText {
 };
 
 // Splits a tool text into lines ("\n" or "\r\n"): "class Name: a, b" lines
-// declare, blank lines are dropped, every other line joins the data.
-ToolText split_tool_text(std::string_view text);
+// declare, blank lines are dropped, every other line joins the data. None
+// when the declarations name more classes and fields than any real answer
+// (a line of a million field names would cost far more than its bytes).
+std::optional<ToolText> split_tool_text(std::string_view text);
 
 // The parsed value of a tool text, or "Could not read op.gg response".
 Result<boost::json::value> parse_tool_text(std::string_view text);

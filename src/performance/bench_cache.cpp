@@ -81,11 +81,24 @@ void save_bench_cache(const std::filesystem::path& folder, std::string_view patc
   (void)fs::write_file_via_temp(target, serialize_bench_map(map));
 }
 
-std::optional<OpggAverage> read_opgg_average(const bj::value& answer, std::string_view lane) {
+namespace {
+
+const bj::array* positions_of(const bj::value& answer) {
   std::error_code ec;
   const auto* positions = answer.find_pointer("/data/summary/positions", ec);
-  if (!positions || !positions->is_array()) return std::nullopt;
-  const auto* entry = find_named_entry(opgg_position_names(lane), positions->get_array());
+  return positions ? positions->if_array() : nullptr;
+}
+
+// op.gg's "no average for this lane" is a list of positions without it; an
+// answer without the list says nothing about the lane and is not kept.
+bool holds_positions(const bj::value& answer) { return positions_of(answer) != nullptr; }
+
+}  // namespace
+
+std::optional<OpggAverage> read_opgg_average(const bj::value& answer, std::string_view lane) {
+  const auto* positions = positions_of(answer);
+  if (!positions) return std::nullopt;
+  const auto* entry = find_named_entry(opgg_position_names(lane), *positions);
   if (!entry) return std::nullopt;
   const auto* stats = entry->as_object().if_contains("stats");
   if (!stats) return std::nullopt;
@@ -110,8 +123,9 @@ Task<Result<std::optional<OpggAverage>>> fetch_opgg_benchmark(OpggClient& client
   arguments["tier"] = tier;
   std::string tool = "lol_get_champion_analysis";
   auto answer = co_await mcp_call_tool(client, std::move(tool), std::move(arguments), std::chrono::seconds(3600),
-                                       &holds_data_object);
+                                       &holds_positions);
   if (!answer) co_return fail(answer.error());
+  if (!holds_positions(*answer)) co_return fail("Could not read op.gg response");
   co_return read_opgg_average(*answer, lane);
 }
 

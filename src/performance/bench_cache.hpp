@@ -45,7 +45,9 @@ std::optional<OpggAverage> read_opgg_average(const boost::json::value& answer, s
 
 // thread: runtime. Asks op.gg's champion analysis for one champion key,
 // lane ("top", "jungle", "mid", "adc", "support") and tier word. Fails with
-// "Unknown lane" before any request, or with the op.gg client's text.
+// "Unknown lane" before any request, with the op.gg client's text, or with
+// "Could not read op.gg response" when the answer holds no list of positions
+// (so that no "no average" is kept for the patch from it).
 // `client` must outlive the call.
 Task<Result<std::optional<OpggAverage>>> fetch_opgg_benchmark(OpggClient& client, std::string champion,
                                                               std::string lane, std::string tier);

@@ -40,7 +40,7 @@ Task<Result<bj::value>> game_bench(std::shared_ptr<Performance> performance, std
   auto champion = data->champions.find(std::to_string(champion_id));
   if (champion == data->champions.end()) co_return bj::value(nullptr);
 
-  BenchMap map = load_bench_cache(performance->benchmarks_dir(), data->version);
+  const BenchMap map = co_await performance->benchmarks().entries(performance->runtime(), data->version);
   const std::string key = bench_key(champion->second.id, *lane, tier);
   if (auto cached = map.find(key); cached != map.end()) {
     if (!cached->second) co_return bj::value(nullptr);
@@ -49,14 +49,12 @@ Task<Result<bj::value>> game_bench(std::shared_ptr<Performance> performance, std
 
   auto average = co_await fetch_opgg_benchmark(performance->opgg(), champion->second.id, *lane, tier);
   if (!average) co_return fail(average.error());
-  if (!*average) {
-    map[key] = std::nullopt;
-    save_bench_cache(performance->benchmarks_dir(), data->version, map);
-    co_return bj::value(nullptr);
-  }
-  map[key] = Bench{tier, (*average)->winRate, (*average)->kda, (*average)->games};
-  save_bench_cache(performance->benchmarks_dir(), data->version, map);
-  co_return bench_answer(tier, (*average)->kda, (*average)->games);
+  std::optional<Bench> bench;
+  if (*average) bench = Bench{tier, (*average)->winRate, (*average)->kda, (*average)->games};
+  BenchMap added{{key, bench}};
+  co_await performance->benchmarks().add(performance->runtime(), data->version, std::move(added));
+  if (!bench) co_return bj::value(nullptr);
+  co_return bench_answer(tier, bench->kda, bench->games);
 }
 
 }  // namespace tarnwick

@@ -3,7 +3,7 @@
 // (one refresh at a time, for any player) behind its own lock, the records
 // of the older-games and comparison jobs behind theirs, and what the
 // refresh and the benchmark command need: the match data, the static data,
-// the op.gg client, the page's events, the clock of the progress throttle
+// the op.gg client and its averages per patch, the page's events, the clock of the progress throttle
 // and the cache folder that holds "performance", "benchmarks" and
 // "ranked_ids".
 #include <boost/describe/class.hpp>
@@ -21,6 +21,7 @@
 #include "ddragon/static_data_store.hpp"
 #include "matches/match_data.hpp"
 #include "opgg/mcp_client.hpp"
+#include "performance/bench_store.hpp"
 #include "performance/job_progress.hpp"
 #include "report/report_record.hpp"
 #include "runtime/guarded.hpp"
@@ -61,6 +62,7 @@ class Performance {
  public:
   explicit Performance(PerformancePorts ports)
       : ports_(std::move(ports)),
+        benches_(std::make_shared<BenchStore>(ports_.cache_dir / "benchmarks")),
         older_job_(ports_.events, "older-update"),
         compare_job_(ports_.events, "compare-update") {}
 
@@ -71,7 +73,8 @@ class Performance {
   Clock& clock() const { return *ports_.clock; }
   Runtime& runtime() const { return *ports_.runtime; }
   std::filesystem::path reports_dir() const { return ports_.cache_dir / "performance"; }
-  std::filesystem::path benchmarks_dir() const { return ports_.cache_dir / "benchmarks"; }
+  // The op.gg averages of the current patch, shared by the refresh and get_game_bench.
+  BenchStore& benchmarks() const { return *benches_; }
   std::filesystem::path ranked_ids_dir() const { return ports_.cache_dir / "ranked_ids"; }
   // thread: any.
   std::int64_t epoch_ms() const;
@@ -97,6 +100,7 @@ class Performance {
 
  private:
   PerformancePorts ports_;
+  std::shared_ptr<BenchStore> benches_;
   Guarded<PerformanceState> state_;
   JobState older_job_;
   JobState compare_job_;

@@ -79,7 +79,7 @@ Task<Result<Report>> refresh_report(std::shared_ptr<Performance> performance, st
   if (!loaded) co_return fail(loaded.error());
   const SharedStaticData static_data = *loaded;
   const StaticData& data = *static_data;
-  BenchMap benches = load_bench_cache(performance->benchmarks_dir(), data.version);
+  BenchMap benches = co_await performance->benchmarks().entries(performance->runtime(), data.version);
 
   auto ids = co_await ranked_match_ids(performance->matches(), platform, puuid);
   if (!ids) co_return fail(ids.error());
@@ -124,7 +124,7 @@ Task<Result<Report>> refresh_report(std::shared_ptr<Performance> performance, st
                     " games couldn't be loaded and were skipped.");
 
   if (rank.tier) {
-    bool changed = false;
+    BenchMap added;
     // One at a time: op.gg is asked only for what this patch has not answered.
     for (auto& pending : missing_benchmarks(matches, puuid, benches, *rank.tier, data)) {
       auto average = co_await fetch_opgg_benchmark(performance->opgg(), pending.champion_key, pending.lane, *rank.tier);
@@ -132,13 +132,13 @@ Task<Result<Report>> refresh_report(std::shared_ptr<Performance> performance, st
         notes.push_back("op.gg average for " + pending.champion_name + " unavailable (" + average.error() + ").");
         continue;
       }
-      changed = true;
-      if (*average)
-        benches[pending.key] = Bench{*rank.tier, (*average)->winRate, (*average)->kda, (*average)->games};
-      else
-        benches[pending.key] = std::nullopt;
+      std::optional<Bench> bench;
+      if (*average) bench = Bench{*rank.tier, (*average)->winRate, (*average)->kda, (*average)->games};
+      benches[pending.key] = bench;
+      added[pending.key] = std::move(bench);
     }
-    if (changed) save_bench_cache(performance->benchmarks_dir(), data.version, benches);
+    // Merged into the patch's shared map, so what get_game_bench stored meanwhile stays.
+    if (!added.empty()) co_await performance->benchmarks().add(performance->runtime(), data.version, std::move(added));
   }
 
   Report report =

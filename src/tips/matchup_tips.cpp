@@ -27,15 +27,23 @@ std::vector<std::string> champion_tags_of(const StaticData& data, std::int64_t i
   return it == data.champion_tags.end() ? std::vector<std::string>{} : it->second;
 }
 
+const bj::value* damage_type_of(const bj::value& answer) {
+  bj::error_code ec;
+  const auto* type = answer.find_pointer("/data/damage_type", ec);
+  return type && type->is_string() ? type : nullptr;
+}
+
+// Only an answer that names the damage type is kept for the hour.
+bool holds_damage_type(const bj::value& answer) { return damage_type_of(answer) != nullptr; }
+
 Task<std::string> damage_type(std::shared_ptr<OpggClient> client, std::string champion_key) {
   auto arguments = opgg_tool_arguments(champion_key);
   std::string tool = "lol_get_champion_analysis";
   auto value = co_await mcp_call_tool(*client, std::move(tool), std::move(arguments), kDamageTypeLifetime,
-                                      &holds_data_object);
+                                      &holds_damage_type);
   if (!value) co_return std::string();
-  bj::error_code ec;
-  const auto* type = value->find_pointer("/data/damage_type", ec);
-  co_return type && type->is_string() ? std::string(type->get_string()) : std::string();
+  const auto* type = damage_type_of(*value);
+  co_return type ? std::string(type->get_string()) : std::string();
 }
 
 // Every champion's damage type, asked together, in the order of `keys`.

@@ -11,6 +11,7 @@
 #include "opgg/mcp_client.hpp"
 #include "opgg/mcp_reply.hpp"
 #include "peers/fake_opgg.hpp"
+#include "runtime/gather.hpp"
 #include "support/fake_clock.hpp"
 
 namespace tarnwick {
@@ -92,6 +93,32 @@ TEST_F(OpggClientTest, ConcurrentFirstCallsShareOneInitialize) {
   EXPECT_EQ(opgg.count("initialize"), 1u);
   EXPECT_EQ(opgg.count("notifications/initialized"), 1u);
   EXPECT_EQ(opgg.count("tools/call"), 3u);
+}
+
+TEST_F(OpggClientTest, CallersWaitingForAHangingInitializeShareItsFailure) {
+  // op.gg answers initialize far later than the client waits: the six
+  // callers of one matchup-tips request wait for one initialize and share its
+  // time-out instead of each starting its own after it.
+  auto http = net::HttpClient::create(runtime.executor(), {.user_agent = "test", .default_timeout = 1s}).value();
+  client = std::make_shared<OpggClient>(http, OpggClientOptions{.endpoint = opgg.url(), .clock = clock});
+  opgg.delay_initialize(60s);
+  auto six = [this]() -> Task<std::vector<Result<bj::value>>> {
+    std::vector<Task<Result<bj::value>>> calls;
+    for (int i = 0; i < 6; ++i) {
+      bj::object args{{"champion", "C" + std::to_string(i)}};
+      calls.push_back(mcp_call_tool(*client, kTool, std::move(args), 3600s));
+    }
+    auto thrown = [](std::exception_ptr) -> Result<bj::value> { return fail("thrown"); };
+    co_return co_await gather(std::move(calls), std::move(thrown));
+  };
+  for (const auto& r : runtime.block_on(six())) EXPECT_EQ(r.error(), "op.gg unavailable (timed out)");
+  EXPECT_EQ(opgg.count("initialize"), 1u);
+  EXPECT_EQ(opgg.count("tools/call"), 0u);
+
+  // The next call starts afresh.
+  opgg.delay_initialize(0ms);
+  ASSERT_TRUE(call());
+  EXPECT_EQ(opgg.count("initialize"), 2u);
 }
 
 TEST_F(OpggClientTest, ARejectedSessionIsRenewedOnce) {

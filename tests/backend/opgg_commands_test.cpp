@@ -3,6 +3,11 @@
 #include <boost/json/value.hpp>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "json/json.hpp"
 #include "opgg/readers.hpp"
 #include "support/opgg_fixture.hpp"
@@ -111,6 +116,68 @@ TEST(GetBuild, RefusesBeforeAskingAndPassesOpggFailuresOn) {
   EXPECT_EQ(f.opgg.count("tools/call"), 2u);
   f.opgg.tool(kAnalysis, ToolAnswer{"champion not found", true});
   EXPECT_EQ(f.call("get_build", ahri).error(), "op.gg: champion not found");
+}
+
+TEST(GetBuild, AnswersTooLargeForABuildFailFastAndAreNotKept) {
+  // A few megabytes of op.gg text, each of which would expand to tens of
+  // megabytes: five different ones at once, then each again.
+  std::string ones;
+  for (int i = 0; i < 1'000'000; ++i) ones += ",1";
+  std::string repeated_name = "class B: " + std::string(100'000, 'k') + "\n[B(1)";
+  for (int i = 0; i < 40; ++i) repeated_name += ",B(1)";
+  constexpr const char* kTooLarge = "Could not read op.gg response";
+  struct Hostile {
+    std::int64_t champion;
+    const char* key;
+    std::string text;
+    const char* error;
+  };
+  const Hostile hostile[] = {
+      {103, "AHRI", "class A: x\nA(1" + ones + ")", kTooLarge},     // a call with a million arguments
+      {62, "MONKEYKING", "[1" + ones + "]", kTooLarge},             // a list of a million numbers
+      {16, "SORAKA", "class A: a" + ones + "\nA(1)", kTooLarge},   // a million declared fields
+      {350, "YUUMI", repeated_name + "]", kTooLarge},               // a long field name in every call
+      // Two million lines around a small answer: read line by line, never collected.
+      {154, "ZAC", std::string(2'000'000, '\n') + "class A: x\nA(1)\n",
+       "op.gg returned no data for this champion and lane"},
+  };
+  OpggFixture f;
+  for (const auto& h : hostile) f.opgg.tool(kAnalysis, champion_is(h.key), ToolAnswer{h.text});
+  auto build_of = [&f](std::int64_t champion) {
+    return f.call("get_build", {{"championId", champion}, {"position", "mid"}, {"mode", "ranked"}});
+  };
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::future<tarnwick::Reply>> answers;
+    for (const auto& h : hostile) answers.push_back(std::async(std::launch::async, build_of, h.champion));
+    for (std::size_t i = 0; i < answers.size(); ++i)
+      EXPECT_EQ(answers[i].get().error(), hostile[i].error) << hostile[i].key;
+  }
+  EXPECT_EQ(f.opgg.count("tools/call"), 10u);
+  EXPECT_EQ(f.service.state().opgg->cached_entries(), 0u);
+}
+
+TEST(OpggAnswers, OnlyAnswersThatMakeABuildOrALaneMetaAreKept) {
+  // op.gg's maintenance notice in its notation: readable, but no build or
+  // lane meta can be made from it, so it is asked again next time.
+  const char* notices[] = {
+      "class Answer: data\nAnswer(\"maintenance\")",
+      "class Answer: data\nclass Data: notice\nAnswer(Data(\"maintenance\"))",
+      "class Answer: data\nclass Data: positions\nclass Positions: mid\nAnswer(Data(Positions([])))",
+      "Answer(\"maintenance\")",
+  };
+  bj::object ahri{{"championId", 103}, {"position", "mid"}, {"mode", "ranked"}};
+  for (const char* notice : notices) {
+    OpggFixture f;
+    f.opgg.tool(kAnalysis, notice);
+    f.opgg.tool(kLaneMeta, notice);
+    for (int i = 0; i < 2; ++i) {
+      (void)f.call("get_build", ahri);
+      EXPECT_EQ(f.call("get_lane_meta").value(), "[]") << notice;
+    }
+    EXPECT_EQ(f.opgg.tool_calls(kAnalysis), 2u) << notice;
+    EXPECT_EQ(f.opgg.tool_calls(kLaneMeta), 2u) << notice;
+    EXPECT_EQ(f.service.state().opgg->cached_entries(), 0u) << notice;
+  }
 }
 
 TEST(GetLaneMeta, FlattensTheLanesInOrder) {

@@ -82,6 +82,18 @@ TEST_F(GameBenchTest, AFailingOpggCallFailsAndLeavesTheFileAlone) {
   EXPECT_EQ(fs::read_file(bench_path()).value(), R"({"Ahri|mid|gold":null})");
 }
 
+TEST_F(GameBenchTest, AnAnswerWithoutPositionsFailsAndIsKeptNowhere) {
+  // op.gg's maintenance notice says nothing about the lane: unlike its "no
+  // average for this lane", it is neither kept for the patch nor for the hour.
+  entries("RANKED_SOLO_5x5", "GOLD");
+  for (const char* notice : {"class Answer: data\nAnswer(\"maintenance\")", "Answer(\"maintenance\")"}) {
+    f.opgg.tool("lol_get_champion_analysis", notice);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(bench(122, "TOP").error(), "Could not read op.gg response") << notice;
+  }
+  EXPECT_EQ(f.opgg.tool_calls("lol_get_champion_analysis"), 4u);
+  EXPECT_FALSE(stdfs::exists(bench_path()));
+}
+
 TEST(CompareRequests, PassTheServiceAnswersThroughWithTheSession) {
   testing::PerformanceFixture f;
   test::serve_compare_routes(f.service.service);

@@ -18,6 +18,7 @@
 #include "peers/fake_service_performance.hpp"
 #include "performance/report_file.hpp"
 #include "support/performance_fixture.hpp"
+#include "support/wait.hpp"
 
 namespace tarnwick {
 namespace {
@@ -29,6 +30,13 @@ using test::Reply;
 // The fixture match's player on Darius, TOP.
 const std::string kPuuid = "pu-06-a446d0a325c66c572b2db3e1274057a60cb78e39bef974332261396dffc0918487e01c";
 const std::string kDarius = test::opgg_positions_text(R"(Position("TOP", Stats(2.25, 4200, 0.505)))");
+
+test::FakeOpggMcp::ArgumentMatch champion_is(std::string key) {
+  return [key](const bj::value& args) {
+    const auto* o = args.if_object();
+    return o && o->contains("champion") && o->at("champion") == key.c_str();
+  };
+}
 
 std::string match_id(int n) { return "EUW1_700000000" + std::to_string(n); }
 
@@ -164,6 +172,9 @@ TEST_F(RefreshTest, NotesSayWhatIsMissingInOrder) {
 }
 
 TEST_F(RefreshTest, UnrankedPlayersGetNoAveragesAndFailedAveragesAreNotStored) {
+  // The patch's averages stored by an earlier run of the program.
+  stdfs::create_directories(f.cache_dir() / "benchmarks");
+  ASSERT_TRUE(fs::write_file(f.cache_dir() / "benchmarks" / "14.23.1.json", R"({"Ahri|mid|gold":null})"));
   serve_player();
   test::serve_league_entries(f.service.service, "euw1", kPuuid,
                              "[" + test::league_entry("RANKED_SOLO_5x5", "WOOD", kPuuid) + "]");
@@ -176,22 +187,51 @@ TEST_F(RefreshTest, UnrankedPlayersGetNoAveragesAndFailedAveragesAreNotStored) {
   test::serve_league_entries(f.service.service, "euw1", kPuuid,
                              "[" + test::league_entry("RANKED_FLEX_SR", "GOLD", kPuuid) + "]");
   f.service.clock->advance(std::chrono::seconds(601));  // past the entries' freshness window
-  f.opgg.fail_next_tool_calls({500, 500, 500});
-  stdfs::create_directories(f.cache_dir() / "benchmarks");
-  ASSERT_TRUE(fs::write_file(f.cache_dir() / "benchmarks" / "14.23.1.json", R"({"Ahri|mid|gold":null})"));
+  f.opgg.fail_next_tool_calls({500});
   refresh();
   const auto notes = events().back().at("report").at("notes").as_array();
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(std::string(notes[0].as_string()).rfind("op.gg average for Darius unavailable (op.gg ", 0), 0u) << notes[0];
   EXPECT_EQ(bench_file(), R"({"Ahri|mid|gold":null})");
 
-  // A cached "no average" is never asked again.
+  // An answer op.gg's positions are missing from says nothing about the
+  // lane: a note, nothing kept.
+  f.opgg.tool("lol_get_champion_analysis", "class Answer: data\nAnswer(\"maintenance\")");
+  refresh();
+  EXPECT_EQ(json::write(events().back().at("report").at("notes")),
+            R"(["op.gg average for Darius unavailable (Could not read op.gg response)."])");
+  EXPECT_EQ(bench_file(), R"({"Ahri|mid|gold":null})");
+
+  // op.gg's "no average for this lane" is kept and never asked again.
+  f.opgg.tool("lol_get_champion_analysis", test::opgg_positions_text(R"(Position("MID", Stats(1.0, 10, 0.5)))"));
+  refresh();
+  EXPECT_EQ(bench_file(), R"({"Ahri|mid|gold":null,"Darius|top|gold":null})");
   const auto asked = f.opgg.count("tools/call");
-  ASSERT_TRUE(fs::write_file(f.cache_dir() / "benchmarks" / "14.23.1.json", R"({"Darius|top|gold":null})"));
   refresh();
   EXPECT_EQ(f.opgg.count("tools/call"), asked);
   EXPECT_TRUE(events().back().at("report").at("cards").at(0).at("bench").is_null());
   EXPECT_TRUE(events().back().at("report").at("notes").as_array().empty());
+}
+
+TEST_F(RefreshTest, AveragesSavedWhileTheRefreshWaitsForOpggAreKept) {
+  serve_player();
+  // The refresh's question about Darius waits until the test lets it go.
+  std::promise<void> release;
+  test::ToolAnswer held{kDarius};
+  held.held = release.get_future().share();
+  f.opgg.tool("lol_get_champion_analysis", champion_is("DARIUS"), held);
+  f.opgg.tool("lol_get_champion_analysis", champion_is("MONKEYKING"),
+              test::ToolAnswer{test::opgg_positions_text(R"(Position("MID", Stats(3.5, 812, 0.53)))")});
+  ASSERT_TRUE(f.call("start_performance_refresh", {{"player", nullptr}}));
+  ASSERT_TRUE(testing::wait_until([&] { return f.opgg.tool_calls("lol_get_champion_analysis") == 1; }));
+
+  // Meanwhile the game view asks for another average, saved at once.
+  bj::object monkey_king{{"platform", "euw1"}, {"puuid", kPuuid}, {"championId", 62}, {"position", "MIDDLE"}};
+  EXPECT_EQ(f.call("get_game_bench", monkey_king).value(), R"({"tier":"gold","kda":3.5,"games":812})");
+  release.set_value();
+  ASSERT_TRUE(f.wait_for_refresh());
+  EXPECT_EQ(bench_file(), R"({"Darius|top|gold":{"tier":"gold","winRate":0.505,"kda":2.25,"games":4200},)"
+                          R"("MonkeyKing|mid|gold":{"tier":"gold","winRate":0.53,"kda":3.5,"games":812}})");
 }
 
 TEST_F(RefreshTest, APlayerWithoutRankedGamesEndsRightAfterTheTotal) {

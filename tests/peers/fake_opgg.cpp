@@ -86,6 +86,13 @@ std::size_t FakeOpggMcp::tool_calls(const std::string& name) const {
 }
 
 Reply FakeOpggMcp::answer(const RecordedRequest& r) {
+  std::shared_future<void> held;
+  auto reply = answer_now(r, held);
+  if (held.valid()) held.wait_for(std::chrono::seconds(5));
+  return reply;
+}
+
+Reply FakeOpggMcp::answer_now(const RecordedRequest& r, std::shared_future<void>& held) {
   auto body = parse_or_null(r.body);
   const auto* o = body.if_object();
   if (!o) return Reply::json(R"({"jsonrpc":"2.0","error":{"code":-32700,"message":"Parse error"}})", 400);
@@ -117,16 +124,17 @@ Reply FakeOpggMcp::answer(const RecordedRequest& r) {
     tool_statuses_.pop_front();
     return Reply::text("", status);
   }
-  return tool_reply(id, o->contains("params") ? o->at("params") : bj::value());
+  return tool_reply(id, o->contains("params") ? o->at("params") : bj::value(), held);
 }
 
-Reply FakeOpggMcp::tool_reply(const bj::value& id, const bj::value& params) {
+Reply FakeOpggMcp::tool_reply(const bj::value& id, const bj::value& params, std::shared_future<void>& held) {
   const auto* p = params.if_object();
   std::string name = p && p->contains("name") && p->at("name").is_string() ? std::string(p->at("name").as_string()) : "";
   bj::value arguments = p && p->contains("arguments") ? p->at("arguments") : bj::value();
   for (const auto& s : scripts_) {
     if (s.tool != name || (s.match && !s.match(arguments))) continue;
     const auto& a = s.answer;
+    held = a.held;
     bj::object reply{{"jsonrpc", "2.0"}, {"id", id}};
     if (a.error_message) {
       reply["error"] = bj::object{{"code", -32000}, {"message", *a.error_message}};

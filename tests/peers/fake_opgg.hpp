@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -34,6 +35,9 @@ struct ToolAnswer {
   McpFraming framing = McpFraming::Json;
   // Instead of a result: {"error": {"message": ...}}.
   std::optional<std::string> error_message;
+  // When set, the answer goes out only once this is ready (5 s at most, so a
+  // failing test still ends); other requests are answered meanwhile.
+  std::shared_future<void> held;
 };
 
 class FakeOpggMcp {
@@ -72,7 +76,9 @@ class FakeOpggMcp {
     ToolAnswer answer;
   };
   Reply answer(const RecordedRequest& request);
-  Reply tool_reply(const boost::json::value& id, const boost::json::value& params);
+  // Under mutex_: the reply, and what it waits for before going out.
+  Reply answer_now(const RecordedRequest& request, std::shared_future<void>& held);
+  Reply tool_reply(const boost::json::value& id, const boost::json::value& params, std::shared_future<void>& held);
 
   mutable std::mutex mutex_;
   std::vector<Script> scripts_;

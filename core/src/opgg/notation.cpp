@@ -62,7 +62,7 @@ class Parser {
 
   bool value(bj::value& out) {
     skip_space();
-    if (at_end()) return false;
+    if (at_end() || !spend(opgg_value_cost)) return false;
     char c = text_[pos_];
     if (c == '"') return string(out);
     if (is_digit(c) || c == '-') return number(out);
@@ -76,6 +76,13 @@ class Parser {
   const OpggDeclarations& declarations_;
   std::size_t pos_ = 0;
   std::size_t depth_ = 0;
+  std::size_t budget_ = opgg_max_built_bytes;  // what may still be built
+
+  bool spend(std::size_t bytes) {
+    if (bytes > budget_) return false;
+    budget_ -= bytes;
+    return true;
+  }
 
   bool at_end() const { return pos_ >= text_.size(); }
   void skip_space() {
@@ -86,7 +93,7 @@ class Parser {
     ++pos_;  // opening quote
     std::string bytes;
     while (true) {
-      if (at_end()) return false;
+      if (at_end() || bytes.size() > budget_) return false;
       char c = text_[pos_++];
       if (c == '"') break;
       if (c != '\\') {
@@ -115,7 +122,7 @@ class Parser {
         bytes.push_back(e);
       }
     }
-    if (!text::is_valid_utf8(bytes)) return false;
+    if (!spend(bytes.size()) || !text::is_valid_utf8(bytes)) return false;
     out = bj::string(bytes);
     return true;
   }
@@ -207,6 +214,7 @@ class Parser {
     members.reserve(args.size());
     for (std::size_t i = 0; i < args.size(); ++i) {
       std::string key = fields && i < fields->size() ? (*fields)[i] : "_" + std::to_string(i);
+      if (!spend(key.size())) return false;
       members.emplace_back(std::move(key), std::move(args[i]));
     }
     std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,0 +1,56 @@
+#include "performance/bench_store.hpp"
+
+#include "performance/bench_cache.hpp"
+
+namespace tarnwick {
+
+Task<void> BenchStore::load(Runtime& runtime, std::string patch) {
+  {
+    std::lock_guard lock(mutex_);
+    if (loaded_ && patch_ == patch) co_return;
+  }
+  auto job = [folder = folder_, patch] { return load_bench_cache(folder, patch); };
+  BenchMap read = co_await runtime.run_blocking(std::move(job));
+  std::lock_guard lock(mutex_);
+  if (!loaded_ || patch_ != patch) {
+    loaded_ = true;
+    patch_ = std::move(patch);
+    map_ = std::move(read);
+    co_return;
+  }
+  // Another caller loaded the patch meanwhile and may have added to it: its entries win.
+  for (auto& [key, bench] : read) map_.try_emplace(key, std::move(bench));
+}
+
+Task<BenchMap> BenchStore::entries(Runtime& runtime, std::string patch) {
+  co_await load(runtime, patch);
+  std::lock_guard lock(mutex_);
+  co_return map_;
+}
+
+Task<void> BenchStore::add(Runtime& runtime, std::string patch, BenchMap added) {
+  co_await load(runtime, patch);
+  {
+    std::lock_guard lock(mutex_);
+    if (patch_ != patch) co_return;
+    for (auto& [key, bench] : added) map_.insert_or_assign(key, std::move(bench));
+  }
+  auto job = [self = shared_from_this(), patch] {
+    self->write(patch);
+    return true;
+  };
+  co_await runtime.run_blocking(std::move(job));
+}
+
+void BenchStore::write(const std::string& patch) {
+  std::lock_guard writing(write_mutex_);
+  BenchMap map;
+  {
+    std::lock_guard lock(mutex_);
+    if (patch_ != patch) return;
+    map = map_;
+  }
+  save_bench_cache(folder_, patch, map);
+}
+
+}  // namespace tarnwick
