@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 namespace bj = boost::json;
 using namespace tarnwick;
@@ -77,4 +81,58 @@ TEST(JsonReadStrict, KeepsIntegersAndFloatsApart) {
   EXPECT_TRUE(a[1].is_double());
   EXPECT_TRUE(a[2].is_uint64());
   EXPECT_EQ(json::write(v), "[12,12.0,18446744073709551615,-3]");
+}
+
+// Doubles that Boost.JSON 1.81's own parser reads one ulp off.
+constexpr double kMisreadByBoost[] = {
+    22.746633529663086, 0.9936527282127801, 0.14387870248552823, 0.46413250549072915, 9.760355075735633,
+    54.635177393570004, 116.03672135799319, 6.597107995749348e+185, -1.0140444826936111e-75,
+};
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+TEST(JsonNumbers, ReadersGiveBackTheDoubleThatWasWritten) {
+  for (double d : kMisreadByBoost) {
+    const std::string text = json::format_double(d);
+    // Alone, inside containers, and through both readers.
+    for (const auto& read : {json::read_strict(text), json::read_lenient(text)}) {
+      ASSERT_TRUE(read && read->is_double()) << text;
+      EXPECT_TRUE(same_bits(read->get_double(), d)) << text;
+    }
+    auto nested = json::read_strict(R"({"a":[1,)" + text + "]}").value();
+    EXPECT_TRUE(same_bits(nested.at("a").at(1).get_double(), d)) << text;
+  }
+  // Other spellings of a number, and texts out of a double's range (read, not refused).
+  struct Case { const char* text; double value; };
+  const Case cases[] = {
+      {"2.2746633529663086E+1", 22.746633529663086}, {"-0.0", -0.0}, {"5e-324", 5e-324},
+      {"1e400", std::numeric_limits<double>::infinity()}, {"1e-400", 0.0},
+      {"123456789012345678901234567890", 1.2345678901234568e29},
+  };
+  for (const auto& c : cases) {
+    auto read = json::read_strict(c.text);
+    ASSERT_TRUE(read && read->is_double()) << c.text;
+    EXPECT_TRUE(same_bits(read->get_double(), c.value)) << c.text;
+  }
+}
+
+TEST(JsonNumbers, RandomDoublesSurviveWriteAndRead) {
+  std::mt19937_64 bits(20261215);
+  int checked = 0;
+  while (checked < 200000) {
+    const double d = std::bit_cast<double>(bits());
+    if (!std::isfinite(d)) continue;
+    ++checked;
+    const std::string text = json::format_double(d);
+    auto read = json::read_strict(text);
+    ASSERT_TRUE(read && read->is_double()) << text;
+    ASSERT_TRUE(same_bits(read->get_double(), d)) << text;
+  }
+}
+
+TEST(JsonReadLenient, LaterKeyWinsOtherwiseAsStrict) {
+  EXPECT_EQ(json::write(json::read_lenient(R"({"a":1,"b":{"k":1,"k":[2]},"a":3})").value()), R"({"a":3,"b":{"k":[2]}})");
+  for (const char* text : {"{} x", "", "[1,]", "{\"a\":}"}) EXPECT_FALSE(json::read_lenient(text)) << text;
+  EXPECT_TRUE(json::read_lenient(std::string(32, '[') + std::string(32, ']')));
+  EXPECT_FALSE(json::read_lenient(std::string(33, '[') + std::string(33, ']')));
 }

@@ -11,15 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "auth/callback_request.hpp"
 #include "runtime/runtime.hpp"
 #include "util/result.hpp"
 
 namespace tarnwick {
-
-// A code to exchange, or the error text for the sign-in to answer
-// ("CANCELLED", "Discord sign-in failed. Please try again.", or the system's
-// text when accepting a connection failed).
-using CallbackOutcome = Result<std::string>;
 
 inline constexpr std::size_t kCallbackRequestLimit = 8192;
 inline constexpr std::chrono::seconds kCallbackReadLimit{10};
@@ -46,24 +42,5 @@ class CallbackListener {
   explicit CallbackListener(asio::ip::tcp::acceptor acceptor) : acceptor_(std::move(acceptor)) {}
   asio::ip::tcp::acceptor acceptor_;
 };
-
-// The value of the first "&"-separated piece of `query` that begins with
-// name + "="; nothing is decoded, the name is compared case-sensitively.
-std::optional<std::string> query_param(std::string_view query, std::string_view name);
-
-// What one request's bytes come to: the outcome and the answer to write, or
-// no outcome (the 404 answer, and the wait goes on).
-struct CallbackJudgement {
-  std::optional<CallbackOutcome> outcome;
-  std::string answer;
-};
-CallbackJudgement judge_callback_request(std::string_view request_bytes);
-
-// The HTML page answered to the browser.
-std::string callback_page(std::string_view heading, std::string_view message);
-// The whole 200 answer carrying a page.
-std::string callback_answer(std::string_view page);
-// "HTTP/1.1 404 Not Found", no body: 64 bytes.
-std::string_view not_found_answer();
 
 }  // namespace tarnwick

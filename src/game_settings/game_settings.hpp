@@ -18,6 +18,7 @@
 #include "game_settings/client_settings.hpp"
 #include "game_settings/preview.hpp"
 #include "game_settings/settings_document.hpp"
+#include "game_settings/share_code.hpp"
 #include "net/http_client.hpp"
 #include "platform/file_dialogs.hpp"
 #include "runtime/runtime.hpp"
@@ -45,9 +46,6 @@ struct ApplyResult {
   std::size_t notApplied = 0;
 };
 BOOST_DESCRIBE_STRUCT(ApplyResult, (), (changed, notApplied))
-
-// The ten-character code of a share link, a bare code or a link's id.
-std::optional<std::string> parse_share_code(std::string_view text);
 
 // "Ana settings.tarnwick-settings"; "My settings.tarnwick-settings" when
 // nothing usable is left of the name.

@@ -1,7 +1,5 @@
 #include "game_settings/settings_backup.hpp"
 
-#include <boost/json/parse.hpp>
-
 #include "json/json.hpp"
 
 namespace tarnwick::game_settings {
@@ -19,10 +17,9 @@ std::string settings_backup_text(const ClientSettings& settings, std::string_vie
 }
 
 std::optional<SettingsBackup> read_settings_backup(std::string_view text) {
-  bj::error_code ec;
-  bj::value value = bj::parse(bj::string_view(text.data(), text.size()), ec);
-  if (ec || !value.is_object()) return std::nullopt;
-  const auto& object = value.get_object();
+  auto value = json::read_lenient(text);
+  if (!value || !value->is_object()) return std::nullopt;
+  const auto& object = value->get_object();
   const auto* format = object.if_contains("format");
   if (!format || !format->is_string() || format->get_string() != "tarnwick-settings-backup") return std::nullopt;
   const auto* game = object.if_contains("game");

@@ -1,7 +1,5 @@
 #include "game_settings/settings_document.hpp"
 
-#include <boost/json/parse.hpp>
-
 #include <cctype>
 #include <cstdio>
 
@@ -109,11 +107,10 @@ bool read_part(const bj::object& sections, SettingsCategory category, SettingsPa
 
 Result<OpenedSettings> parse_settings_document(std::string_view bytes) {
   const auto not_settings = [] { return fail(std::string(kNotASettingsFile)); };
-  // The stock parser keeps the later of two equal keys, as documents expect.
-  bj::error_code ec;
-  bj::value value = bj::parse(bj::string_view(bytes.data(), bytes.size()), ec);
-  if (ec || !value.is_object()) return not_settings();
-  const bj::object& document = value.get_object();
+  // The later of two equal keys wins, as documents expect.
+  auto value = json::read_lenient(bytes);
+  if (!value || !value->is_object()) return not_settings();
+  const bj::object& document = value->get_object();
 
   const auto* format = document.if_contains("format");
   if (!format || !format->is_string() || format->get_string() != "tarnwick-settings") return not_settings();

@@ -27,8 +27,6 @@ constexpr std::string_view kExtension = "tarnwick-settings";
 // character as \uXXXX; six bytes per byte bounds every such form.
 constexpr std::size_t kMaxShareAnswerBytes = 6 * kMaxDocumentBytes + 64;
 
-bool is_code_char(char c) { return (c >= '2' && c <= '9') || (c >= 'a' && c <= 'z'); }
-
 bool removed_from_name(char32_t c) {
   return c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' || c == '\\' ||
          c == '|' || c <= 0x1F || (c >= 0x7F && c <= 0x9F);
@@ -67,14 +65,6 @@ std::string last_component(const std::string& path) {
 }
 
 }  // namespace
-
-std::optional<std::string> parse_share_code(std::string_view text) {
-  text = text::trim(text);
-  while (text.ends_with('/')) text.remove_suffix(1);
-  if (const auto slash = text.rfind('/'); slash != std::string_view::npos) text.remove_prefix(slash + 1);
-  if (text.size() != 10 || !std::ranges::all_of(text, is_code_char)) return std::nullopt;
-  return std::string(text);
-}
 
 std::string default_export_name(std::string_view game_name) {
   std::string kept;

@@ -1,7 +1,5 @@
 #include "performance/bench_cache.hpp"
 
-#include <boost/json/parse.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -42,12 +40,11 @@ std::string serialize_bench_map(const BenchMap& map) {
 }
 
 std::optional<BenchMap> parse_bench_map(std::string_view text) {
-  // Boost's own parser, not read_strict: a repeated key keeps its last value.
-  std::error_code ec;
-  bj::value doc = bj::parse(text, ec);
-  if (ec || !doc.is_object()) return std::nullopt;
+  // Not read_strict: a repeated key keeps its last value.
+  auto doc = json::read_lenient(text);
+  if (!doc || !doc->is_object()) return std::nullopt;
   BenchMap map;
-  for (const auto& member : doc.get_object()) {
+  for (const auto& member : doc->get_object()) {
     std::string key(member.key());
     if (member.value().is_null()) {
       map[key] = std::nullopt;

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include "game_settings/game_settings.hpp"
+#include "game_settings/settings_backup.hpp"
 #include "game_settings/settings_document.hpp"
 #include "json/json.hpp"
 
@@ -137,6 +138,22 @@ TEST(SettingsDocument, ReadsBackWhatItBuilt) {
   odd.gameCfg["Performance"]["Resolution"] = "1920,1080";
   EXPECT_EQ(parse_settings_document(json::write(build_settings_document(odd, "", "", ""))).error(),
             kNotASettingsFile);
+}
+
+// Boost.JSON's own parser reads both of these one ulp off.
+TEST(SettingsDocument, DocumentAndBackupReadBackEveryDoubleExactly) {
+  ClientSettings s;
+  s.game["HUD"]["GlobalScale"] = 0.9936527282127801;
+  s.game["Volume"]["MasterVolume"] = 0.14387870248552823;
+
+  auto opened = parse_settings_document(json::write(build_settings_document(s, "", "", "")));
+  ASSERT_TRUE(opened) << opened.error();
+  EXPECT_EQ(opened->categories.at({C::Interface, P::Game}).at("HUD"), s.game.at("HUD"));
+  EXPECT_EQ(opened->categories.at({C::Sound, P::Game}).at("Volume"), s.game.at("Volume"));
+
+  auto backup = read_settings_backup(settings_backup_text(s, "2026-01-02T03:04:05Z"));
+  ASSERT_TRUE(backup);
+  EXPECT_EQ(backup->settings.game, s.game);
 }
 
 std::string with_categories(const std::string& categories, const std::string& version = "1") {

@@ -149,6 +149,9 @@ TEST(BenchCache, FileFormatAndItsDamagedForms) {
             R"({"Ahri|mid|gold":null,"Darius|top|gold":{"tier":"gold","winRate":0.5,"kda":2.0,"games":1200}})");
   EXPECT_EQ(serialize_bench_map({}), "{}");
   EXPECT_EQ(parse_bench_map(serialize_bench_map(map)), map);
+  // Figures that Boost.JSON's own parser reads one ulp off come back exactly.
+  map["Zed|mid|gold"] = Bench{"gold", 0.46413250549072915, 9.760355075735633, 40};
+  EXPECT_EQ(parse_bench_map(serialize_bench_map(map)), map);
 
   auto twice = parse_bench_map(R"({"k":null,"k":{"tier":"gold","winRate":1,"kda":2.5,"games":3}})");
   ASSERT_TRUE(twice);

@@ -90,15 +90,17 @@ class RefreshTest : public ::testing::Test {
     auto started = f.call("start_performance_refresh", {{"player", player}});
     EXPECT_TRUE(started) << started.error();
     EXPECT_TRUE(f.wait_for_refresh());
-    return started ? bj::parse(*started).as_object() : bj::object{};
+    return started ? json::read_strict(*started).value().as_object() : bj::object{};
   }
+  // Read as the page would: the figures exactly as written (Boost's own
+  // parser reads some of them one ulp off).
   std::vector<bj::object> events() {
     std::vector<bj::object> out;
-    for (const auto& e : f.perf_events()) out.push_back(bj::parse(e).as_object());
+    for (const auto& e : f.perf_events()) out.push_back(json::read_strict(e).value().as_object());
     return out;
   }
   bj::object state(const bj::value& player = nullptr) {
-    return bj::parse(f.call("get_performance_state", {{"player", player}}).value()).as_object();
+    return json::read_strict(f.call("get_performance_state", {{"player", player}}).value()).value().as_object();
   }
   std::string bench_file() { return fs::read_file(f.cache_dir() / "benchmarks" / "14.23.1.json").value_or("<none>"); }
 

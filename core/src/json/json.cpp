@@ -157,7 +157,8 @@ void sort_keys(bj::value& value) {
 namespace {
 
 // Builds the value itself so that it sees every key of every object: the
-// stock parser would let a second "gameName" overwrite the first.
+// stock parser would let a second "gameName" overwrite the first. Reads
+// doubles from their text (see exact_double).
 class StrictHandler {
  public:
   static constexpr std::size_t max_object_size = std::size_t(-1);
@@ -165,6 +166,7 @@ class StrictHandler {
   static constexpr std::size_t max_key_size = std::size_t(-1);
   static constexpr std::size_t max_string_size = std::size_t(-1);
 
+  bool refuse_repeated_keys = true;
   bool duplicate = false;
   std::string duplicate_key;
   bj::value result;
@@ -179,7 +181,7 @@ class StrictHandler {
   bool on_key(bj::string_view s, std::size_t, bj::error_code& ec) {
     key_.append(s.data(), s.size());
     auto& obj = stack_.back().value.get_object();
-    if (obj.contains(key_)) {
+    if (refuse_repeated_keys && obj.contains(key_)) {
       duplicate = true;
       duplicate_key = key_;
       ec = bj::error::syntax;
@@ -196,10 +198,15 @@ class StrictHandler {
     text_.clear();
     return put(std::move(v));
   }
-  bool on_number_part(bj::string_view, bj::error_code&) { return true; }
-  bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) { return put(bj::value(i)); }
-  bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&) { return put(bj::value(u)); }
-  bool on_double(double d, bj::string_view, bj::error_code&) { return put(bj::value(d)); }
+  bool on_number_part(bj::string_view s, bj::error_code&) { number_.append(s.data(), s.size()); return true; }
+  bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) { number_.clear(); return put(bj::value(i)); }
+  bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&) { number_.clear(); return put(bj::value(u)); }
+  bool on_double(double d, bj::string_view s, bj::error_code&) {
+    number_.append(s.data(), s.size());
+    const double exact = exact_double(number_, d);
+    number_.clear();
+    return put(bj::value(exact));
+  }
   bool on_bool(bool b, bj::error_code&) { return put(bj::value(b)); }
   bool on_null(bj::error_code&) { return put(bj::value(nullptr)); }
   bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
@@ -213,6 +220,7 @@ class StrictHandler {
   std::vector<Frame> stack_;
   std::string key_;
   std::string text_;
+  std::string number_;
 
   bool open(bj::value container) {
     stack_.push_back(Frame{std::move(container), {}});
@@ -230,24 +238,38 @@ class StrictHandler {
       arr->push_back(std::move(v));
     } else {
       auto& frame = stack_.back();
-      frame.value.get_object().emplace(frame.key, std::move(v));
+      frame.value.get_object().insert_or_assign(frame.key, std::move(v));
     }
     return true;
   }
 };
 
-}  // namespace
-
-Result<bj::value> read_strict(std::string_view text, std::size_t max_depth) {
+Result<bj::value> read(std::string_view text, std::size_t max_depth, bool refuse_repeated_keys) {
   bj::parse_options options;
   options.max_depth = max_depth;
   bj::basic_parser<StrictHandler> parser(options);
+  parser.handler().refuse_repeated_keys = refuse_repeated_keys;
   bj::error_code ec;
   auto used = parser.write_some(false, text.data(), text.size(), ec);
   if (parser.handler().duplicate) return fail("duplicate key `" + parser.handler().duplicate_key + "`");
   if (ec) return fail(ec.message() + " at offset " + std::to_string(used));
   if (used != text.size()) return fail("trailing characters at offset " + std::to_string(used));
   return std::move(parser.handler().result);
+}
+
+}  // namespace
+
+Result<bj::value> read_strict(std::string_view text, std::size_t max_depth) { return read(text, max_depth, true); }
+
+Result<bj::value> read_lenient(std::string_view text, std::size_t max_depth) { return read(text, max_depth, false); }
+
+double exact_double(std::string_view number_text, double parsed) {
+  // A JSON number is a text from_chars reads whole. Out of range (1e400,
+  // 1e-400) it refuses, and Boost's infinity or zero stands.
+  double value = 0;
+  const auto [end, ec] = std::from_chars(number_text.data(), number_text.data() + number_text.size(), value);
+  if (ec != std::errc{} || end != number_text.data() + number_text.size()) return parsed;
+  return value;
 }
 
 }  // namespace tarnwick::json

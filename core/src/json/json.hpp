@@ -40,4 +40,14 @@ inline constexpr std::size_t default_max_depth = 64;
 // nesting deeper than `max_depth`.
 Result<bj::value> read_strict(std::string_view text, std::size_t max_depth = default_max_depth);
 
+// Boost's own rules (a key given twice keeps its later value, nesting up to
+// 32), for documents that may repeat a key. Numbers read as read_strict's do.
+Result<bj::value> read_lenient(std::string_view text, std::size_t max_depth = 32);
+
+// Boost.JSON 1.81 rounds some decimal texts one ulp off (about one double in
+// five that format_double writes). The double that `number_text` (a JSON
+// number) denotes, correctly rounded; `parsed` where the text is out of range.
+// Every reader of JSON numbers takes its doubles through this.
+double exact_double(std::string_view number_text, double parsed);
+
 }  // namespace tarnwick::json
