@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "app/app_handle.hpp"
 #include "channel/command_args.hpp"
@@ -26,6 +27,11 @@ enum class RunMode { Inline, Direct, Task };
 
 using SyncHandler = Reply (*)(const CommandCall&);
 using TaskHandler = Task<Reply> (*)(CommandCall);
+// An inline handler whose answer may need a file read first: the answer
+// now, or the task that gives it once the blocking pool has read the file
+// (the calling thread never waits on I/O).
+using InlineAnswer = std::variant<Reply, Task<Reply>>;
+using InlineOrLaterHandler = InlineAnswer (*)(const CommandCall&);
 
 struct CommandRow {
   std::string_view name;
@@ -34,6 +40,7 @@ struct CommandRow {
   bool takes_state = true;
   SyncHandler sync = nullptr;  // inline and direct rows
   TaskHandler task = nullptr;  // task rows
+  InlineOrLaterHandler inline_or_later = nullptr;  // inline rows without `sync`
 };
 
 // The whole protocol between page and back end, one row per command.

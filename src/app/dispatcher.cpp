@@ -13,6 +13,20 @@ std::string state_not_registered(std::string_view command) {
   return "application state is not registered: command " + std::string(command) + " cannot read `state`";
 }
 
+// Runs the command's task on the runtime and answers with what it gives.
+void answer_from_task(Runtime& runtime, Task<Reply> task, std::function<void(Reply)> resolve) {
+  runtime.spawn([](Task<Reply> task, std::function<void(Reply)> resolve) -> Task<void> {
+    // A handler that throws must still answer, or the page would wait forever.
+    Reply reply = fail("internal error");
+    try {
+      reply = co_await std::move(task);
+    } catch (...) {
+      reply = fail(internal_error(std::current_exception()));
+    }
+    resolve(std::move(reply));
+  }(std::move(task), std::move(resolve)));
+}
+
 }  // namespace
 
 bool dispatch_command(CommandRequest& request) {
@@ -38,28 +52,23 @@ void run_command(const CommandRow& row, CommandRequest& request) {
   }
   call.args = std::move(*args);
 
-  if (row.mode != RunMode::Task) {
-    // Every exception, not only std::exception: the page must get an answer.
-    Reply reply = fail("internal error");
-    try {
-      reply = row.sync(call);
-    } catch (...) {
-      reply = fail(internal_error(std::current_exception()));
-    }
-    request.resolve(std::move(reply));
+  if (row.mode == RunMode::Task) {
+    answer_from_task(request.app.runtime(), row.task(std::move(call)), std::move(request.resolve));
     return;
   }
-  request.app.runtime().spawn(
-      [](TaskHandler handler, CommandCall call, std::function<void(Reply)> resolve) -> Task<void> {
-        // A handler that throws must still answer, or the page would wait forever.
-        Reply reply = fail("internal error");
-        try {
-          reply = co_await handler(std::move(call));
-        } catch (...) {
-          reply = fail(internal_error(std::current_exception()));
-        }
-        resolve(std::move(reply));
-      }(row.task, std::move(call), std::move(request.resolve)));
+  // Every exception, not only std::exception: the page must get an answer.
+  InlineAnswer answer = fail("internal error");
+  try {
+    if (row.sync) answer = row.sync(call);
+    else answer = row.inline_or_later(call);
+  } catch (...) {
+    answer = fail(internal_error(std::current_exception()));
+  }
+  if (auto* later = std::get_if<Task<Reply>>(&answer)) {
+    answer_from_task(request.app.runtime(), std::move(*later), std::move(request.resolve));
+    return;
+  }
+  request.resolve(std::move(std::get<Reply>(answer)));
 }
 
 void invoke_handler(CommandRequest request) {

@@ -12,7 +12,6 @@
 #include "game_settings/settings_backup.hpp"
 #include "lcu/install_dir.hpp"
 #include "lcu/supervisor.hpp"
-#include "platform/fatal.hpp"
 #include "platform/known_folders.hpp"
 
 namespace tarnwick {
@@ -116,7 +115,7 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
   state->auth = std::make_shared<AuthSession>(std::move(credentials));
 
   auto lcu = LcuLink::create(app.runtime().executor(), config.leagueRootCertFile);
-  if (!lcu) platform::fatal_error("http client: " + lcu.error());
+  if (!lcu) return fail("League client link: " + lcu.error());
   state->lcu = *lcu;
 
   create_folder_quietly(folders.cache / "matches");

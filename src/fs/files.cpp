@@ -35,9 +35,27 @@ Result<void> write_all(int fd, std::string_view bytes) {
 constexpr std::string_view kTempMarker = ".tmp-";
 constexpr std::size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
 
+// The file a write of `path` must replace: `path` itself when it is no
+// symbolic link, else where its chain of links ends (a relative link read
+// from its own folder). Renaming over the link would turn it into a plain
+// file and leave the file it points at stale.
+stdfs::path final_target(const stdfs::path& path) {
+  constexpr int kMaxLinks = 40;  // the kernel's own limit on a chain
+  stdfs::path at = path;
+  for (int hops = 0; hops < kMaxLinks; ++hops) {
+    std::error_code ec;
+    if (!stdfs::is_symlink(stdfs::symlink_status(at, ec)) || ec) return at;
+    stdfs::path next = stdfs::read_symlink(at, ec);
+    if (ec) return at;
+    at = next.is_absolute() ? next : at.parent_path() / next;
+  }
+  return at;
+}
+
 }  // namespace
 
-Result<StagedFile> stage_file(const stdfs::path& target, std::string_view bytes) {
+Result<StagedFile> stage_file(const stdfs::path& link_or_target, std::string_view bytes) {
+  const stdfs::path target = final_target(link_or_target);
   std::string pattern = target.string() + std::string(kTempMarker) + std::string(kTempSuffixLength, 'X');
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) return fail(os_error("cannot create " + pattern, errno));
@@ -128,6 +146,20 @@ std::size_t remove_stale_temp_files(const stdfs::path& folder, bool recursive, s
   } else {
     stdfs::directory_iterator it(folder, options, ec), end;
     for (; !ec && it != end; it.increment(ec)) removed += remove_if_stale_temp(*it, cutoff) ? 1 : 0;
+  }
+  return removed;
+}
+
+std::size_t remove_stale_temps_of(const stdfs::path& target, stdfs::file_time_type cutoff) {
+  const std::string own = target.filename().string() + std::string(kTempMarker);
+  std::size_t removed = 0;
+  std::error_code ec;
+  const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
+  stdfs::directory_iterator it(folder, stdfs::directory_options::skip_permission_denied, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != own.size() + kTempSuffixLength || !name.starts_with(own)) continue;
+    removed += remove_if_stale_temp(*it, cutoff) ? 1 : 0;
   }
   return removed;
 }

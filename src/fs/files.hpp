@@ -15,6 +15,8 @@ namespace stdfs = std::filesystem;
 // Replaces `target` atomically: a unique temporary file beside it is written,
 // flushed to disk and renamed over the target, keeping the target's mode.
 // A failure at any step leaves the old file whole and removes the temporary.
+// When `target` is a symbolic link, the file the link leads to is the one
+// replaced (temporary beside it), and the link stays a link.
 Result<void> write_file_via_temp(const stdfs::path& target, std::string_view bytes);
 
 // write_file_via_temp in two steps, for writers that must decide under a
@@ -50,6 +52,12 @@ bool is_staged_temp_name(std::string_view name);
 // `cutoff`. Unreadable entries are skipped. Returns how many went.
 // thread: any but the main thread (it walks folders).
 std::size_t remove_stale_temp_files(const stdfs::path& folder, bool recursive, stdfs::file_time_type cutoff);
+
+// Removes the temporaries of `target` alone (its own name, ".tmp-" and six
+// letters or digits, beside it) last written before `cutoff`, for folders
+// that are not ours, where other names are none of our business.
+// thread: any but the main thread. Returns how many went.
+std::size_t remove_stale_temps_of(const stdfs::path& target, stdfs::file_time_type cutoff);
 
 // Creates or truncates `target` in place (for files where a torn write costs
 // nothing but a re-download).

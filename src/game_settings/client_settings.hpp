@@ -48,7 +48,8 @@ Task<Result<void>> write_client_settings(std::shared_ptr<LcuLink> link, boost::j
 Task<std::string> lcu_current_game_name(std::shared_ptr<LcuLink> link);
 
 // thread: any (blocking). write_file_via_temp with the text
-// "Couldn't write {path}: {error}".
+// "Couldn't write {path}: {error}", after removing the target's own
+// temporaries that an earlier write cut short left beside it.
 Result<void> replace_file(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace tarnwick::game_settings

@@ -123,8 +123,11 @@ Task<Result<std::optional<std::string>>> GameSettings::export_to_file(std::share
   auto path = co_await choose_file(std::move(dialogs), std::move(request));
   if (!path) co_return std::optional<std::string>();
 
+  // Through a temporary: the default name repeats, so the chosen file is
+  // often the last good export, and a cut write must not empty it.
   auto write = [path = *path, text = json::write_pretty(current->document)]() -> Result<void> {
-    if (auto written = fs::write_file(path, text); !written) return fail("Couldn't save the file: " + written.error());
+    if (auto written = fs::write_file_via_temp(path, text); !written)
+      return fail("Couldn't save the file: " + written.error());
     return {};
   };
   if (auto written = co_await ports_.runtime->run_blocking(std::move(write)); !written)

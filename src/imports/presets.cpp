@@ -94,6 +94,10 @@ Result<void> PresetStore::change(Change&& edit) {
   auto stored = read_stored(files_.file);
   // A refused change leaves the file as it is, damaged or not.
   if (auto edited = edit(stored.presets); !edited) return edited;
+  // The new list is on disk before the damaged file moves, so at every
+  // moment one of the two stands at the file's name.
+  auto staged = fs::stage_file(files_.file, json::write_pretty(json::to_value(stored.presets)));
+  if (!staged) return fail(std::string(kSaveFailed) + staged.error());
   if (stored.damaged) {
     // Kept beside the new file rather than overwritten: the user's presets
     // may still be in there.
@@ -103,9 +107,7 @@ Result<void> PresetStore::change(Change&& edit) {
     stdfs::rename(files_.file, aside, ec);
     if (ec) return fail(std::string(kSaveFailed) + ec.message());
   }
-  auto text = json::write_pretty(json::to_value(stored.presets));
-  if (auto written = fs::write_file_via_temp(files_.file, text); !written)
-    return fail(std::string(kSaveFailed) + written.error());
+  if (auto written = staged->commit(); !written) return fail(std::string(kSaveFailed) + written.error());
   return {};
 }
 

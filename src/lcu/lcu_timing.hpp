@@ -25,6 +25,10 @@ struct LcuTiming {
   // Silence on the event socket this long ends the session; a ping probes the
   // client after half of it.
   std::chrono::milliseconds idle_timeout{60000};
+  // After the supervisor failed: the first pause before it starts again,
+  // and the cap of the doubling pauses after quick failures.
+  std::chrono::milliseconds restart_pause{1000};
+  std::chrono::milliseconds restart_pause_max{60000};
 };
 
 }  // namespace tarnwick

@@ -2,9 +2,12 @@
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
 
 #include "lcu/live_state.hpp"
 #include "lcu/lockfile.hpp"
@@ -76,9 +79,41 @@ Task<void> lcu_supervisor(LcuSupervisorStart start) {
   }
 }
 
+std::chrono::milliseconds next_restart_pause(std::chrono::milliseconds pause, const LcuTiming& timing) {
+  return std::min(pause * 2, timing.restart_pause_max);
+}
+
+Task<void> supervise_lcu(LcuSupervisorStart start) {
+  asio::steady_timer pause_timer(co_await asio::this_coro::executor);
+  auto pause = start.timing.restart_pause;
+  for (;;) {
+    const auto began = std::chrono::steady_clock::now();
+    std::exception_ptr failure;
+    try {
+      auto run = lcu_supervisor(start);
+      co_await std::move(run);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (failure) report_task_failure("the League client supervisor", failure);
+    // What a session's end does: a connection of the failed run is gone.
+    start.link->set_connection(std::nullopt);
+    emit_lcu_status(start.notify, start.link->update([](LcuStatus& s) { s = LcuStatus{}; }));
+    // A run that lasted starts the pauses over; quick failures wait longer
+    // each time, up to the cap. A stopped runtime resumes nothing, so the
+    // loop ends with it.
+    if (std::chrono::steady_clock::now() - began > start.timing.restart_pause_max) pause = start.timing.restart_pause;
+    pause_timer.expires_after(pause);
+    co_await pause_timer.async_wait(asio::as_tuple(asio::use_awaitable));
+    pause = next_restart_pause(pause, start.timing);
+  }
+}
+
 void spawn_lcu_supervisor(LcuSupervisorStart start) {
   auto strand = start.wake->strand();
-  asio::co_spawn(strand, lcu_supervisor(std::move(start)), asio::detached);
+  asio::co_spawn(strand, supervise_lcu(std::move(start)), [](std::exception_ptr error) {
+    if (error) report_task_failure("the League client supervisor's restarts", error);
+  });
 }
 
 void lockfile_watch_handler(WakeChannel& wake, const Result<platform::FolderChange>& change) {

@@ -40,7 +40,11 @@ struct LcuSupervisorStart {
 // folder it finds. Nothing runs while a client is connected.
 Task<void> lcu_supervisor(LcuSupervisorStart start);
 
-// Starts the supervisor detached on the wake channel's strand.
+// Starts the supervisor on the wake channel's strand, unawaited. A run that
+// ends with an exception is reported on stderr, its connection withdrawn
+// and the live state reset, and the supervisor starts again after
+// `timing.restart_pause`, doubled after each quick failure up to
+// `timing.restart_pause_max`.
 void spawn_lcu_supervisor(LcuSupervisorStart start);
 
 // The install-folder watcher's handler: one wake-up for a notification that

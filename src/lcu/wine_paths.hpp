@@ -14,7 +14,10 @@ std::filesystem::path default_wine_prefix();
 // "X:\a\b" or "X:/a/b" inside `prefix`: the drive through the prefix's
 // "dosdevices" links (drive C falls back to "drive_c"), then each component,
 // matched without regard to ASCII case when no exact entry exists, as Wine
-// does. Nullopt for text that is not a drive-letter path.
+// does. "." and ".." are resolved first, as Windows does, and ".." stops at
+// the drive's root, so the answer never leaves the drive. Nullopt for text
+// that is not a drive-letter path or is longer than any path can be (4096
+// bytes).
 std::optional<std::filesystem::path> map_windows_path(std::string_view windows_path,
                                                       const std::filesystem::path& prefix);
 

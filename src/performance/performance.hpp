@@ -23,6 +23,7 @@
 #include "opgg/mcp_client.hpp"
 #include "performance/bench_store.hpp"
 #include "performance/job_progress.hpp"
+#include "performance/stored_reports.hpp"
 #include "report/report_record.hpp"
 #include "runtime/guarded.hpp"
 #include "runtime/runtime.hpp"
@@ -63,6 +64,7 @@ class Performance {
   explicit Performance(PerformancePorts ports)
       : ports_(std::move(ports)),
         benches_(std::make_shared<BenchStore>(ports_.cache_dir / "benchmarks")),
+        stored_reports_(reports_dir()),
         older_job_(ports_.events, "older-update"),
         compare_job_(ports_.events, "compare-update") {}
 
@@ -78,6 +80,9 @@ class Performance {
   std::filesystem::path ranked_ids_dir() const { return ports_.cache_dir / "ranked_ids"; }
   // thread: any.
   std::int64_t epoch_ms() const;
+
+  // The stored reports the two state commands answer from (own lock).
+  StoredReports& stored_reports() { return stored_reports_; }
 
   // The older-games job and the comparison job, each with its own lock; the
   // refresh's record below never looks at them.
@@ -101,6 +106,7 @@ class Performance {
  private:
   PerformancePorts ports_;
   std::shared_ptr<BenchStore> benches_;
+  StoredReports stored_reports_;
   Guarded<PerformanceState> state_;
   JobState older_job_;
   JobState compare_job_;

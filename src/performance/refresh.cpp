@@ -143,7 +143,7 @@ Task<Result<Report>> refresh_report(std::shared_ptr<Performance> performance, st
 
   Report report =
       build_performance_report(matches, puuid, benches, rank.tier, data, wall_clock_ms(), std::move(notes));
-  (void)write_performance_file(performance->reports_dir(), puuid, report);
+  if (write_performance_file(performance->reports_dir(), puuid, report)) performance->stored_reports().put(puuid, report);
   co_return report;
 }
 
@@ -171,22 +171,59 @@ std::string refresh_busy_text(const std::string& label) {
          " is still running. Try again when it's done.";
 }
 
-PerformanceState performance_state_for(const Performance& performance, const PerfPlayer& player) {
-  const PerformanceState copy = performance.snapshot();
-  if (copy.running && copy.puuid == player.puuid) return copy;
+namespace {
+
+// The answer for a player whose refresh is not the one running: the report
+// stored for the player when there is one, the rest from the record's copy.
+PerformanceState state_beside(const PerformanceState& copy, const PerfPlayer& player,
+                              const StoredReports::Entry& stored) {
   const bool same = copy.puuid == player.puuid;
   PerformanceState answer;
   answer.puuid = player.puuid;
   answer.label = copy.running ? copy.label : std::string();
-  answer.report = read_performance_file(performance.reports_dir(), player.puuid);
-  if (!answer.report && same) answer.report = copy.report;
+  if (stored) answer.report = *stored;
+  else if (same) answer.report = copy.report;
   if (same) answer.error = copy.error;
   answer.busyOther = copy.running;
   return answer;
 }
 
-Result<PerformanceState> start_performance_refresh(const std::shared_ptr<Performance>& performance,
+Task<StoredReports::Entry> read_stored_report(std::shared_ptr<Performance> performance, std::string puuid) {
+  auto read = [performance, puuid = std::move(puuid)] { return performance->stored_reports().load(puuid); };
+  co_return co_await performance->runtime().run_blocking(std::move(read));
+}
+
+Task<PerformanceState> state_after_read(std::shared_ptr<Performance> performance, PerfPlayer player,
+                                        PerformanceState copy) {
+  auto read = read_stored_report(performance, player.puuid);
+  auto stored = co_await std::move(read);
+  co_return state_beside(copy, player, stored);
+}
+
+// The started run's record gets the stored report once it is read, unless
+// the run has a report of its own by then (a partial one is newer).
+Task<Result<PerformanceState>> started_after_read(std::shared_ptr<Performance> performance, std::string puuid) {
+  auto read = read_stored_report(performance, puuid);
+  auto stored = co_await std::move(read);
+  co_return performance->update([&](PerformanceState& s) {
+    if (stored && s.puuid == puuid && !s.report) s.report = *stored;
+  });
+}
+
+}  // namespace
+
+NowOrLater<PerformanceState> performance_state_for(const std::shared_ptr<Performance>& performance,
                                                    const PerfPlayer& player) {
+  PerformanceState copy = performance->snapshot();
+  if (copy.running && copy.puuid == player.puuid) return copy;
+  if (auto known = performance->stored_reports().find(player.puuid)) return state_beside(copy, player, *known);
+  return state_after_read(performance, player, std::move(copy));
+}
+
+NowOrLater<Result<PerformanceState>> start_performance_refresh(const std::shared_ptr<Performance>& performance,
+                                                               const PerfPlayer& player) {
+  // Looked up before the record's lock is taken: the copy has a lock of its own.
+  const auto known = performance->stored_reports().find(player.puuid);
   std::optional<std::string> busy;
   bool started = false;
   PerformanceState answer = performance->update([&](PerformanceState& s) {
@@ -198,12 +235,14 @@ Result<PerformanceState> start_performance_refresh(const std::shared_ptr<Perform
     s.running = true;
     s.puuid = player.puuid;
     s.label = player.label;
-    s.report = read_performance_file(performance->reports_dir(), player.puuid);
+    if (known && *known) s.report = **known;
     started = true;
   });
-  if (busy) return fail(std::move(*busy));
-  if (started) performance->runtime().spawn(run_performance_refresh(performance, player.platform, player.puuid));
-  return answer;
+  if (busy) return Result<PerformanceState>(fail(std::move(*busy)));
+  if (!started) return Result<PerformanceState>(std::move(answer));
+  performance->runtime().spawn(run_performance_refresh(performance, player.platform, player.puuid));
+  if (known) return Result<PerformanceState>(std::move(answer));
+  return started_after_read(performance, player.puuid);
 }
 
 Task<void> run_performance_refresh(std::shared_ptr<Performance> performance, std::string platform,

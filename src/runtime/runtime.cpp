@@ -1,6 +1,7 @@
 #include "runtime/runtime.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tarnwick {
 
@@ -18,6 +19,12 @@ std::string internal_error(std::exception_ptr error) {
   }
 }
 
+void report_task_failure(std::string_view who, std::exception_ptr error) {
+  const std::string line = "tarnwick: " + std::string(who) + " ended: " + internal_error(std::move(error)) + "\n";
+  // One write, so lines of tasks that fail together do not interleave.
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
 Runtime::Runtime(unsigned workers, unsigned blocking_threads)
     : guard_(asio::make_work_guard(io_)),
       blocking_(blocking_threads ? blocking_threads : default_workers()) {
@@ -27,6 +34,12 @@ Runtime::Runtime(unsigned workers, unsigned blocking_threads)
 }
 
 Runtime::~Runtime() { stop(); }
+
+void Runtime::spawn(Task<void> task) {
+  asio::co_spawn(io_, std::move(task), [](std::exception_ptr error) {
+    if (error) report_task_failure("a background task", error);
+  });
+}
 
 void Runtime::stop() {
   guard_.reset();

@@ -36,6 +36,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -54,6 +55,11 @@ inline constexpr bool is_result_v<Result<T>> = true;
 // "internal error: {what}" for a caught exception ("unknown exception" when
 // it is no std::exception); what the dispatcher and run_blocking answer.
 std::string internal_error(std::exception_ptr error);
+
+// thread: any. One line on stderr: "tarnwick: {who} ended: {what}" (what
+// internal_error says of `error`). For tasks that nobody awaits, whose end
+// would otherwise go unseen.
+void report_task_failure(std::string_view who, std::exception_ptr error);
 
 // Calls `work`; a throw becomes Result's error "internal error: ...".
 template <class R, class F>
@@ -88,8 +94,10 @@ class Runtime {
   asio::any_io_executor executor() { return io_.get_executor(); }
   asio::io_context& io() { return io_; }
 
-  // Fire and forget: nobody joins or cancels the task.
-  void spawn(Task<void> task) { asio::co_spawn(io_, std::move(task), asio::detached); }
+  // Fire and forget: nobody joins or cancels the task. One that ends with an
+  // exception says so on stderr (report_task_failure), so it does not go
+  // without a trace.
+  void spawn(Task<void> task);
 
   // thread: runtime (awaited from a task). Runs `work` on the blocking pool
   // and resumes the awaiting task on its own executor with the result. When

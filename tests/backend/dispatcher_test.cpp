@@ -155,6 +155,8 @@ TEST(Dispatcher, TableNamesAreUniqueAndWellFormed) {
     EXPECT_TRUE(seen.insert(row.name).second) << row.name;
     EXPECT_GE(row.name.size(), 7u);
     EXPECT_LE(row.name.size(), 25u);
-    EXPECT_TRUE(row.mode == RunMode::Task ? row.task != nullptr : row.sync != nullptr) << row.name;
+    EXPECT_TRUE(row.mode == RunMode::Task ? row.task != nullptr
+                                          : row.sync != nullptr || (row.mode == RunMode::Inline && row.inline_or_later))
+        << row.name;
   }
 }

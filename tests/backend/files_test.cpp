@@ -27,6 +27,36 @@ TEST(WriteFileViaTemp, ReplacesWholeAndKeepsMode) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temp left
 }
 
+TEST(WriteFileViaTemp, WritesThroughLinksToTheFileTheyLeadTo) {
+  TempDir dir;
+  const auto home = dir.path() / "home";
+  const auto dotfiles = dir.path() / "dotfiles";
+  stdfs::create_directories(home);
+  stdfs::create_directories(dotfiles / "app");
+  ASSERT_TRUE(fs::write_file(dotfiles / "app" / "real.json", "old"));
+  ::chmod((dotfiles / "app" / "real.json").c_str(), 0600);
+  struct Case {
+    std::string name;
+    stdfs::path link_to;  // what the link in `home` holds
+    stdfs::path lands_in;
+  };
+  const Case cases[] = {
+      {"relative.json", "../dotfiles/app/real.json", dotfiles / "app" / "real.json"},
+      {"chain.json", home / "relative.json", dotfiles / "app" / "real.json"},
+      {"dangling.json", "../dotfiles/app/new.json", dotfiles / "app" / "new.json"},
+  };
+  for (const auto& c : cases) {
+    stdfs::create_symlink(c.link_to, home / c.name);
+    ASSERT_TRUE(fs::write_file_via_temp(home / c.name, "through " + c.name)) << c.name;
+    EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(home / c.name))) << c.name;
+    EXPECT_EQ(stdfs::read_symlink(home / c.name), c.link_to) << c.name;
+    EXPECT_EQ(fs::read_file(c.lands_in).value_or("<none>"), "through " + c.name) << c.name;
+  }
+  EXPECT_EQ(stdfs::status(dotfiles / "app" / "real.json").permissions(), stdfs::perms(0600));
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(home), {}), 3) << "no temporary beside the links";
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(dotfiles / "app"), {}), 2) << "no temporary beside the files";
+}
+
 TEST(WriteFileViaTemp, FailedWriteLeavesOldFileWhole) {
   if (::geteuid() == 0) {
     // root ignores folder permissions; a full device stands in for a failed write.

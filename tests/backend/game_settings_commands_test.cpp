@@ -61,6 +61,9 @@ class SettingsTransferTest : public ::testing::Test {
   std::filesystem::path cfg_path() const { return install.path() / "Config" / "game.cfg"; }
   std::filesystem::path backup_path() const { return app->data_dir() / "game_settings_backup.json"; }
   void write_cfg(const std::string& text) { std::ofstream(cfg_path(), std::ios::binary) << text; }
+  void write_cfg_named(const std::string& name, const std::string& text) {
+    std::ofstream(cfg_path().parent_path() / name, std::ios::binary) << text;
+  }
   std::string read(const std::filesystem::path& path) { return fs::read_file(path).value_or("<none>"); }
 
   // A document of the current model with `edit` applied to its text.
@@ -161,6 +164,25 @@ TEST_F(SettingsTransferTest, ExportWritesThePrettyDocumentWhereTheUserChose) {
 
   dialogs->answer((out.path() / "missing" / "x.tarnwick-settings").string());
   EXPECT_EQ(app->call("settings_export").error(), "Couldn't save the file: No such file or directory");
+}
+
+TEST_F(SettingsTransferTest, ExportReplacesAnEarlierExportWholeNeverInPlace) {
+  TempDir out;
+  const auto path = out.path() / "Ana settings.tarnwick-settings";
+  const auto other_name = out.path() / "same file.tarnwick-settings";
+  {
+    std::ofstream(path, std::ios::binary) << "the last good export";
+  }
+  std::filesystem::permissions(path, std::filesystem::perms(0640));
+  // A second name of the same file sees whether the bytes were rewritten
+  // where they lie (what a cut write would leave torn) or replaced whole.
+  std::filesystem::create_hard_link(path, other_name);
+  dialogs->answer(path.string());
+  ASSERT_TRUE(app->call("settings_export"));
+  EXPECT_EQ(read(other_name), "the last good export");
+  EXPECT_EQ(bj::parse(read(path)).at("from"), "Ana");
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0640));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 2) << "no temporary left";
 }
 
 TEST_F(SettingsTransferTest, OpenReadsFilesUpToAMegabyteAndKeepsTheLastGoodDocument) {
@@ -323,6 +345,32 @@ TEST_F(SettingsTransferTest, ApplyCountsWhatDidNotTakeAndRewritesGameCfg) {
   EXPECT_EQ(*applied, R"({"changed":3,"notApplied":2})");
   EXPECT_EQ(read(cfg_path()), "[General]\r\nWindowMode=0\r\n[Performance]\r\nShadowQuality=2\r\nFrameCapType=3\r\n");
   EXPECT_EQ(client_requests("PATCH").at(1).body, R"({"GameEvents":{"evtCastSpell1":"[a]","evtOpenShop":"[o]"}})");
+}
+
+TEST_F(SettingsTransferTest, ApplySweepsOnlyOurOwnStaleGameCfgTemporaries) {
+  const auto config = cfg_path().parent_path();
+  const auto now = std::filesystem::file_time_type::clock::now();
+  struct Left {
+    std::string name;
+    bool old;
+    bool goes;
+  };
+  const Left left[] = {
+      {"game.cfg.tmp-k1LLed", true, true},
+      {"game.cfg.tmp-000000", true, true},
+      {"game.cfg.tmp-wr1t1n", false, false},    // a write may still own it
+      {"input.ini.tmp-k1LLed", true, false},    // not a file we write
+      {"game.cfg.tmp-k1LLed7", true, false},    // not a name we make
+      {"PersistedSettings.json", true, false},
+  };
+  for (const auto& l : left) {
+    write_cfg_named(l.name, "x");
+    std::filesystem::last_write_time(config / l.name, l.old ? now - std::chrono::minutes(5) : now);
+  }
+  ASSERT_TRUE(open_link(document(set("graphics", "gameCfg", "Performance", "ShadowQuality", "2"))));
+  ASSERT_TRUE(app->call("settings_apply", bj::object{{"categories", bj::array{"graphics"}}}));
+  EXPECT_EQ(read(cfg_path()), "[General]\r\nWindowMode=0\r\n[Performance]\r\nShadowQuality=2\r\nFrameCapType=10\r\n");
+  for (const auto& l : left) EXPECT_EQ(std::filesystem::exists(config / l.name), !l.goes) << l.name;
 }
 
 TEST_F(SettingsTransferTest, ApplyWithoutGameCfgWritesTheClientAndSaysSo) {

@@ -89,6 +89,37 @@ TEST(WinePaths, MapsDrivesThroughThePrefixIgnoringCase) {
   EXPECT_FALSE(map_windows_path("C:drive-relative", prefix));
 }
 
+TEST(WinePaths, DotDotStopsAtTheDriveRootAndLongTextIsNoPath) {
+  TempDir dir;
+  const stdfs::path prefix = dir.path() / "prefix";
+  const stdfs::path install = prefix / "drive_c" / "Riot Games" / "League of Legends";
+  stdfs::create_directories(install);
+  struct Case {
+    std::string windows;
+    stdfs::path mapped;
+  };
+  const Case cases[] = {
+      {"C:\\..\\..\\..\\etc", prefix / "drive_c" / "etc"},
+      {"C:/../etc/passwd", prefix / "drive_c" / "etc" / "passwd"},
+      {"C:\\riot games\\..\\..\\RIOT GAMES\\.\\league of legends", install},
+      {"C:\\Missing\\..\\Riot Games\\League of Legends\\..\\..", prefix / "drive_c"},
+      {"D:\\..\\x", prefix / "dosdevices" / "d:" / "x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(map_windows_path(c.windows, prefix), c.mapped) << c.windows;
+
+  // Up to the length of any openable path it maps, below a missing folder
+  // without asking the disk again; past it, it is no path.
+  std::string deep = "C:\\Riot Games";
+  stdfs::path expected = prefix / "drive_c" / "Riot Games";
+  while (deep.size() + 2 <= 4096) {
+    deep += "\\a";
+    expected /= "a";
+  }
+  EXPECT_EQ(map_windows_path(deep, prefix), expected);
+  EXPECT_FALSE(map_windows_path(deep + "\\a", prefix));
+  EXPECT_FALSE(map_windows_path("C:" + std::string(32 * 1024, '\\'), prefix));
+}
+
 // A folder laid out like /proc and a Wine prefix with an installed client.
 class InstallDirTest : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "lcu/supervisor.hpp"
 #include "platform/process_list.hpp"
 #include "support/lcu_fixture.hpp"
+#include "support/stderr_capture.hpp"
 
 namespace tarnwick {
 namespace {
@@ -60,9 +61,10 @@ class LcuSessionTest : public ::testing::Test {
   std::shared_ptr<PeerWebSocket> next_session() { return next_session(client); }
 
   // The install folder is the test's own unless `find` says otherwise.
-  void start(LcuInstallFinder find = {}) {
+  void start(LcuInstallFinder find = {}, LcuOnConnect on_connect = {}) {
     if (!find) find = [dir = install.path()] { return dir; };
-    spawn_lcu_supervisor({lcu_notifier(app.app()), &app.app().runtime(), link, std::move(find), wake, [this] { ++connects; }, timing});
+    if (!on_connect) on_connect = [this] { ++connects; };
+    spawn_lcu_supervisor({lcu_notifier(app.app()), &app.app().runtime(), link, std::move(find), wake, std::move(on_connect), timing});
   }
 
   std::vector<std::string> statuses() {
@@ -118,6 +120,25 @@ TEST_F(LcuSessionTest, SubscribesToThreeTopicsGoesLiveAndReplays) {
   session->send(FakeLeagueClient::event(kPhaseTopic, "Update", "", R"("Matchmaking")"));
   ASSERT_TRUE(wait_until([&] { return link->status().phase == "Matchmaking"; }));
   EXPECT_EQ(session->received().size(), 3u);
+}
+
+// A supervisor that fails must not leave the client unseen for the rest of
+// the run: it says why, lets the connection go and starts again.
+TEST_F(LcuSessionTest, AFailedSupervisorIsReportedAndStartsAgain) {
+  testing::StderrCapture err;
+  timing.restart_pause = 30ms;
+  client.write_lockfile(install.path());
+  start({}, [this] {
+    if (++connects == 1) throw std::runtime_error("the hand-over broke");
+  });
+  ASSERT_NE(next_session(), nullptr);
+  ASSERT_TRUE(saw_status(kDefault)) << "the failed run's connection is withdrawn";
+  EXPECT_NE(err.text().find("tarnwick: the League client supervisor ended: internal error: the hand-over broke\n"),
+            std::string::npos)
+      << err.text();
+  ASSERT_NE(next_session(), nullptr);
+  EXPECT_TRUE(wait_until([&] { return connects == 2 && link->status().connected; }));
+  EXPECT_EQ(link->connection(), parse_lockfile(client.lockfile_text()));
 }
 
 TEST_F(LcuSessionTest, TheReplayStartsOnlyAfterAllThreeSubscriptionsArrived) {

@@ -3,14 +3,20 @@
 // the state the screen reads while and after it runs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <boost/json.hpp>
 
 #include <algorithm>
 #include <future>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/dispatcher.hpp"
 #include "fs/files.hpp"
 #include "json/describe.hpp"
 #include "json/json.hpp"
@@ -283,6 +289,81 @@ TEST_F(RefreshTest, AFailedIdRequestEndsWithOneEventAndKeepsTheStoredReport) {
   EXPECT_TRUE(other.at("error").is_null());
   EXPECT_TRUE(other.at("report").is_null());
   EXPECT_EQ(other.at("puuid"), "pu-other");
+}
+
+// A command called from a thread of the test's own, standing for the main
+// thread: when the dispatcher returned, and the answer once it is given.
+struct MainThreadCall {
+  std::future<void> returned;
+  std::future<tarnwick::Reply> answer;
+  std::thread thread;
+  ~MainThreadCall() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
+std::unique_ptr<MainThreadCall> call_on_own_thread(AppHandle app, std::string name, bj::value args) {
+  auto call = std::make_unique<MainThreadCall>();
+  auto answered = std::make_shared<std::promise<tarnwick::Reply>>();
+  call->answer = answered->get_future();
+  std::promise<void> returned;
+  call->returned = returned.get_future();
+  call->thread = std::thread([app, name, args, answered, returned = std::move(returned)]() mutable {
+    invoke_handler(CommandRequest{name, CommandBody{args},
+                                  [answered](tarnwick::Reply r) { answered->set_value(std::move(r)); }, app});
+    returned.set_value();
+  });
+  return call;
+}
+
+// The report file is read on the blocking pool, with the record's lock
+// free meanwhile: a stored report that is slow to come (a FIFO that the
+// test writes when it chooses) holds up neither the main thread nor the
+// refresh's updates. Once read, the report answers at once.
+TEST_F(RefreshTest, TheStoredReportIsReadOffTheMainThreadAndOutsideTheRecordsLock) {
+  using namespace std::chrono_literals;
+  const auto ready = std::future_status::ready;
+  Report stored;
+  stored.patch = "14.22.1";
+  const auto folder = f.cache_dir() / "performance";
+  stdfs::create_directories(folder);
+  const auto send_report = [&](const stdfs::path& file) {
+    int fd = -1;
+    EXPECT_TRUE(testing::wait_until([&] {
+      fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails until a reader waits
+      return fd >= 0;
+    }));
+    if (fd < 0) return;
+    const std::string text = serialize_report(stored);
+    EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(fd);
+  };
+
+  int n = 0;
+  for (const char* command : {"get_performance_state", "start_performance_refresh"}) {
+    SCOPED_TRACE(command);
+    const std::string puuid = "pu-slow-" + std::to_string(++n);
+    const bj::array player{"euw1", puuid, "Slow#1"};
+    const auto file = folder / (puuid + ".json");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    auto call = call_on_own_thread(f.service.app.app(), command, bj::object{{"player", player}});
+    EXPECT_EQ(call->returned.wait_for(5s), ready) << "the main thread waited for the file";
+    auto updated = std::async(std::launch::async, [&] { f.performance->update([](PerformanceState&) {}); });
+    EXPECT_EQ(updated.wait_for(5s), ready) << "the record stayed locked while the file was read";
+    send_report(file);
+    ASSERT_EQ(call->answer.wait_for(5s), ready);
+    auto answer = bj::parse(call->answer.get().value());
+    EXPECT_EQ(answer.at("puuid"), bj::value(puuid));
+    EXPECT_EQ(answer.at("report").at("patch"), "14.22.1");
+
+    // Known now: answered before the dispatcher returns, with no file read.
+    std::optional<tarnwick::Reply> at_once;
+    invoke_handler(CommandRequest{"get_performance_state", CommandBody{bj::object{{"player", player}}},
+                                  [&](tarnwick::Reply r) { at_once = std::move(r); }, f.service.app.app()});
+    ASSERT_TRUE(at_once);
+    EXPECT_EQ(bj::parse(at_once->value()).at("report").at("patch"), "14.22.1");
+  }
+  EXPECT_TRUE(f.wait_for_refresh());
 }
 
 class RefreshWithoutDataDragon : public RefreshTest {

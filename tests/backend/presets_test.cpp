@@ -2,6 +2,9 @@
 // byte, stored order, the checks and their order, a damaged file set aside.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 
 #include "fs/files.hpp"
@@ -148,6 +151,42 @@ TEST_F(PresetsTest, ReadsWhatTheFileHoldsAndSetsADamagedFileAside) {
   auto refused = f.call("save_preset", preset("", 103, "New"));
   EXPECT_TRUE(refused.error().starts_with("Couldn't save presets: ")) << refused.error();
   EXPECT_EQ(file_text(), "damaged");
+}
+
+// While alive, files of this process cannot grow past `bytes` (a full disk
+// in small): a write past it fails with EFBIG instead of a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(PresetsTest, ADamagedFileStaysInPlaceUntilTheNewListIsWritten) {
+  ASSERT_TRUE(fs::write_file(file(), "damaged"));
+  Reply refused;
+  {
+    FileSizeLimit full(64);
+    refused = f.call("save_preset", preset("", 103, "New"));
+  }
+  EXPECT_TRUE(refused.error().starts_with("Couldn't save presets: ")) << refused.error();
+  EXPECT_EQ(file_text(), "damaged");
+  EXPECT_EQ(folder(), std::vector<std::string>{"rune_presets.json"}) << "nothing set aside, no temporary";
+
+  ASSERT_TRUE(f.call("save_preset", preset("", 103, "New")));
+  EXPECT_EQ(folder(), (std::vector<std::string>{"rune_presets.json", "rune_presets.json.bad-1700000000123"}));
 }
 
 TEST_F(PresetsTest, AFailedWriteLeavesNoTemporaryFile) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <boost/asio/this_coro.hpp>
+
 #include <stdexcept>
 #include <string>
 
 #include "runtime/gather.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/task_latch.hpp"
+#include "support/stderr_capture.hpp"
+#include "support/wait.hpp"
 
 using namespace tarnwick;
 
@@ -85,4 +89,19 @@ TEST(Gather, AnswersInTaskOrderWhateverOrderTheyFinish) {
     ASSERT_EQ(answers, (std::vector<std::string>{"answer 0", "answer 1", "internal error: lost", "answer 3",
                                                  "answer 4"}));
   }
+}
+
+TEST(Spawn, ATaskThatEndsWithAnExceptionSaysSoOnStderr) {
+  tarnwick::testing::StderrCapture err;
+  {
+    Runtime runtime(1, 1);
+    runtime.spawn([]() -> Task<void> {
+      co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable);
+      throw std::runtime_error("lost its way");
+    }());
+    runtime.spawn([]() -> Task<void> { co_return; }());  // a task that ends well says nothing
+    EXPECT_TRUE(tarnwick::testing::wait_until(
+        [&] { return err.text().find("lost its way") != std::string::npos; }));
+  }
+  EXPECT_EQ(err.text(), "tarnwick: a background task ended: internal error: lost its way\n");
 }

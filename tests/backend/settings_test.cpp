@@ -9,6 +9,7 @@
 #include "app/settings_store.hpp"
 #include "app/setup.hpp"
 #include "fs/files.hpp"
+#include "support/hermetic_config.hpp"
 #include "support/test_app.hpp"
 
 using namespace tarnwick;
@@ -100,6 +101,29 @@ TEST(SettingsStore, AnOvertakenWriterKeepsTheOtherWritersChange) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
+// Configuration kept in a dotfiles repository: settings.json is a link there.
+TEST(SettingsStore, ALinkedSettingsFileStaysALinkAndItsTargetGetsTheChange) {
+  TempDir dir;
+  const auto data = dir.path() / "data";
+  const auto kept = dir.path() / "dotfiles" / "tarnwick-settings.json";
+  std::filesystem::create_directories(data);
+  std::filesystem::create_directories(kept.parent_path());
+  ASSERT_TRUE(save_settings(kept, make_default_settings(kUrl)));
+  std::filesystem::create_symlink("../dotfiles/tarnwick-settings.json", data / "settings.json");
+
+  SettingsStore store(data / "settings.json", load_settings(data / "settings.json", kUrl));
+  auto written = store.rewrite([](Settings& s) {
+    s.puuid = "p-1";
+    return true;
+  });
+  ASSERT_TRUE(written && *written) << (written ? "" : written.error());
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(data / "settings.json")));
+  EXPECT_EQ(load_settings(kept, kUrl).puuid, "p-1");
+  ASSERT_TRUE(save_settings(data / "settings.json", make_default_settings("https://other.example")));
+  EXPECT_EQ(load_settings(kept, kUrl).serverUrl, "https://other.example");
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(data / "settings.json")));
+}
+
 TEST(SettingsStore, ADeclinedOrFailedWriteChangesNothing) {
   TempDir dir;
   SettingsStore store(dir.path() / "missing" / "settings.json", make_default_settings(kUrl));
@@ -120,6 +144,18 @@ TEST(SettingsStore, ADeclinedOrFailedWriteChangesNothing) {
   EXPECT_EQ(failed.error(), "Could not save settings: No such file or directory");
   EXPECT_TRUE(committed.empty());
   EXPECT_FALSE(store.copy().puuid);
+}
+
+// Set-up's failures come back as texts of their own, for the start to show.
+TEST(Setup, ALeagueClientLinkThatCannotBeBuiltFailsWithItsOwnText) {
+  TempDir dir;
+  Config config = tarnwick::testing::hermetic_config();
+  config.leagueRootCertFile = (dir.path() / "missing.pem").string();
+  TestApp t(config, /*run_setup=*/false);
+  auto state = setup_app(t.app(), t.data_folders());
+  ASSERT_FALSE(state);
+  EXPECT_EQ(state.error(), "League client link: cannot read CA file " + config.leagueRootCertFile +
+                               ": No such file or directory");
 }
 
 TEST(Setup, UsesDataDirAndItsCacheFolder) {

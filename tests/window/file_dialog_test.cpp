@@ -135,4 +135,27 @@ TEST_F(FileDialogTest, ReplacingAFileNeedsAYes) {
   }
 }
 
+// A dialog that goes without an answer still answers: the replace question
+// goes with the main window, and the command gets none instead of waiting
+// for ever.
+TEST_F(FileDialogTest, AQuestionThatGoesWithItsWindowAnswersNone) {
+  const auto taken = (folder_.path() / "taken.tarnwick-settings").string();
+  std::ofstream(taken) << "{}";
+  auto window = platform::GObjectHolder<GtkWidget>::share(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_widget_show(window.get());
+  auto dialogs = platform::make_gtk_file_dialogs([w = window.get()] { return GTK_WINDOW(w); });
+  answer_.reset();
+  dialogs->choose(save("taken"), [this](std::optional<std::string> path) { answer_ = std::move(path); });
+  GtkWidget* chooser = shown(is_chooser);
+  ASSERT_NE(chooser, nullptr);
+  go_to_folder(chooser);
+  gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(chooser), "taken");
+  click(chooser, GTK_RESPONSE_ACCEPT);
+  ASSERT_NE(shown(is_question), nullptr);
+
+  gtk_widget_destroy(window.get());
+  EXPECT_TRUE(run_until([&] { return answer_.has_value(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(answer_.value_or("no answer"), std::nullopt);
+}
+
 }  // namespace

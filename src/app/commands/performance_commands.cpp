@@ -35,18 +35,37 @@ Result<void> check_perf_player_arg(const boost::json::value& value) {
   return {};
 }
 
-Reply get_performance_state_command(const CommandCall& call) {
-  auto player = choose_player(call);
-  if (!player) return fail(player.error());
-  return serialize_performance_state(performance_state_for(*call.state->performance, *player));
+namespace {
+
+Reply state_reply(const Result<PerformanceState>& state) {
+  if (!state) return fail(state.error());
+  return serialize_performance_state(*state);
 }
 
-Reply start_performance_refresh_command(const CommandCall& call) {
+template <class T>
+Task<Reply> reply_later(Task<T> state) {
+  co_return state_reply(co_await std::move(state));
+}
+
+// The answer now, or the task that answers once the stored report is read.
+template <class T>
+InlineAnswer answer_state(NowOrLater<T> state) {
+  if (auto* now = std::get_if<T>(&state)) return state_reply(std::move(*now));
+  return reply_later(std::get<Task<T>>(std::move(state)));
+}
+
+}  // namespace
+
+InlineAnswer get_performance_state_command(const CommandCall& call) {
   auto player = choose_player(call);
-  if (!player) return fail(player.error());
-  auto started = start_performance_refresh(call.state->performance, *player);
-  if (!started) return fail(started.error());
-  return serialize_performance_state(*started);
+  if (!player) return Reply(fail(player.error()));
+  return answer_state(performance_state_for(call.state->performance, *player));
+}
+
+InlineAnswer start_performance_refresh_command(const CommandCall& call) {
+  auto player = choose_player(call);
+  if (!player) return Reply(fail(player.error()));
+  return answer_state(start_performance_refresh(call.state->performance, *player));
 }
 
 Task<Reply> get_game_bench_command(CommandCall call) {

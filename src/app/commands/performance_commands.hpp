@@ -11,8 +11,10 @@ namespace tarnwick {
 Result<void> check_perf_player_arg(const boost::json::value& value);
 
 // thread: main (inline rows). Answer the PerformanceState or the error text.
-Reply get_performance_state_command(const CommandCall& call);
-Reply start_performance_refresh_command(const CommandCall& call);
+// Inline; a stored report not yet in memory is read on the blocking pool
+// and the answer comes from a task.
+InlineAnswer get_performance_state_command(const CommandCall& call);
+InlineAnswer start_performance_refresh_command(const CommandCall& call);
 
 // thread: runtime (task rows).
 Task<Reply> get_game_bench_command(CommandCall call);
