@@ -3,6 +3,8 @@
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core_fixtures.hpp"
 #include "json/describe.hpp"
 
@@ -93,6 +95,50 @@ TEST(KillTimeline, WrongShapeGivesNoRecord) {
       R"({"metadata":{}})",
   };
   for (const char* c : cases) EXPECT_FALSE(parse_timeline_kills(bj::parse(c))) << c;
+}
+
+// A document holding more than any game's timeline is no timeline: no record.
+// Each case is read at its bound first, then one past it.
+TEST(KillTimeline, MoreThanAnyGameHoldsGivesNoRecord) {
+  const bj::object kill{{"type", "CHAMPION_KILL"}, {"victimId", 1}};
+  const bj::object other{{"type", "ITEM_PURCHASED"}};
+  auto document = [](bj::array participants, bj::array frames) {
+    return bj::value{{"info", {{"participants", std::move(participants)}, {"frames", std::move(frames)}}}};
+  };
+  auto one_frame = [](bj::array events) { return bj::array{bj::object{{"events", std::move(events)}}}; };
+  auto kill_with_damage = [&](std::size_t entries) {
+    bj::object event = kill;
+    event["victimDamageReceived"] = bj::array(entries, bj::object{});
+    return event;
+  };
+  struct Case {
+    const char* what;
+    std::function<bj::value(std::size_t)> make;
+    std::size_t bound;
+  };
+  const Case cases[] = {
+      {"participants",
+       [&](std::size_t n) { return document(bj::array(n, bj::object{{"participantId", 1}}), {}); },
+       kMaxTimelineParticipants},
+      {"frames", [&](std::size_t n) { return document({}, bj::array(n, bj::object{})); }, kMaxTimelineFrames},
+      {"events over several frames",
+       [&](std::size_t n) {
+         bj::array frames{bj::object{{"events", bj::array(n / 2, other)}},
+                          bj::object{{"events", bj::array(n - n / 2, other)}}};
+         return document({}, std::move(frames));
+       },
+       kMaxTimelineEvents},
+      {"kills", [&](std::size_t n) { return document({}, one_frame(bj::array(n, kill))); }, kMaxTimelineKills},
+      {"damage entries",
+       [&](std::size_t n) {
+         return document({}, one_frame(bj::array{kill_with_damage(n / 2), kill_with_damage(n - n / 2)}));
+       },
+       kMaxTimelineDamageEntries},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(parse_timeline_kills(c.make(c.bound))) << c.what;
+    EXPECT_FALSE(parse_timeline_kills(c.make(c.bound + 1))) << c.what;
+  }
 }
 
 TEST(KillTimelineRecord, RoundTripAndStoredDefaults) {

@@ -181,6 +181,23 @@ TEST(MatchSummary, WrongShapeGivesNoRecord) {
   for (const char* c : cases) EXPECT_FALSE(parse_match_summary(bj::parse(c))) << c;
 }
 
+// A document holding more players or teams than any game is no match: no
+// record, whatever the elements hold; up to the bound it reads as usual.
+TEST(MatchSummary, MorePlayersOrTeamsThanAnyGameGiveNoRecord) {
+  auto with = [](std::size_t participants, std::size_t teams) {
+    bj::object info{{"participants", bj::array(participants, bj::object{{"puuid", "p"}})},
+                    {"teams", bj::array(teams, bj::object{})}};
+    return bj::value{{"metadata", {{"matchId", "EUW1_1"}}}, {"info", std::move(info)}};
+  };
+  auto full = parse_match_summary(with(kMaxMatchParticipants, kMaxMatchTeams));
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->participants.size(), 16u);  // Arena's lobby
+  EXPECT_EQ(full->teams.size(), kMaxMatchTeams);
+  EXPECT_FALSE(parse_match_summary(with(kMaxMatchParticipants + 1, 2)));
+  EXPECT_FALSE(parse_match_summary(with(10, kMaxMatchTeams + 1)));
+  EXPECT_FALSE(parse_match_summary(with(500'000, 0)));
+}
+
 TEST(MatchSummary, TeamObjectivesReadTheirKillCounts) {
   auto team = parse_team_objectives(bj::parse(R"({"teamId":200,"win":true,"objectives":{
       "tower":{"kills":9},"inhibitor":{"kills":2},"dragon":{"kills":4.0},"baron":{"kills":1},

@@ -1,5 +1,6 @@
 #include "games/kill_timeline_file.hpp"
 
+#include <algorithm>
 #include <system_error>
 
 #include "fs/files.hpp"
@@ -24,6 +25,13 @@ bool about_match(const bj::value& document, std::string_view match_id) {
   if (!metadata) return true;
   const bj::value* id = riot::member(metadata, "matchId");
   return id && id->is_string() && id->get_string() == match_id;
+}
+
+// A stored timeline is never fetched again: only a finished game's is kept,
+// and only one that names at least one player (a lone game-end marker is no
+// game's timeline).
+bool worth_keeping(const KillTimeline& timeline) {
+  return timeline.ended && std::ranges::any_of(timeline.puuids, [](const std::string& p) { return !p.empty(); });
 }
 
 }  // namespace
@@ -60,7 +68,7 @@ Task<Result<KillTimeline>> load_kill_timeline(std::shared_ptr<MatchData> data, s
   if (!timeline) co_return timeline;
 
   // A game still running has more kills to come: only a finished one is kept.
-  if (timeline->ended) {
+  if (worth_keeping(*timeline)) {
     auto write = [path, text = encode_kill_timeline(*timeline)] {
       std::error_code ec;
       std::filesystem::create_directories(path.parent_path(), ec);

@@ -6,6 +6,7 @@
 
 #include "matches/match_files.hpp"
 #include "proxy/riot_request.hpp"
+#include "riot/document_shapes.hpp"
 #include "riot/platform.hpp"
 #include "runtime/gather.hpp"
 
@@ -25,6 +26,14 @@ std::vector<std::string> string_elements(const bj::value& page) {
   return out;
 }
 
+// A full record is never fetched again, so only one that names its players
+// is kept: a document whose participants carry no puuid is answered for this
+// call and asked for anew next time.
+bool names_its_players(const MatchSummary& record) {
+  return !record.participants.empty() &&
+         std::ranges::none_of(record.participants, [](const Participant& p) { return p.puuid.empty(); });
+}
+
 // Riot's document for `id`, read into a record and stored in the match cache.
 Task<Result<MatchSummary>> fetch_from_riot(std::shared_ptr<MatchData> data, std::string route, std::string id) {
   // A document about another match would be filed under the wrong name.
@@ -37,7 +46,7 @@ Task<Result<MatchSummary>> fetch_from_riot(std::shared_ptr<MatchData> data, std:
   std::optional<Clock::duration> no_window;
   auto record = co_await proxied_riot_request(data->cache(), std::move(route), std::move(path), no_window,
                                               std::move(reader));
-  if (!record) co_return record;
+  if (!record || !names_its_players(*record)) co_return record;
   auto store = [dir = data->matches_dir(), copy = *record] { return store_match_summary(dir, copy); };
   co_await data->runtime().run_blocking(std::move(store));  // best effort: the answer stands either way
   co_return record;
@@ -66,7 +75,7 @@ Task<Result<std::vector<std::string>>> fetch_match_ids(std::shared_ptr<MatchData
   auto reader = [](const bj::value& page) -> Result<std::vector<std::string>> { return string_elements(page); };
   std::optional<Clock::duration> window = kIdPageWindow;
   co_return co_await proxied_riot_request(data->cache(), std::string(*route), std::move(path), window,
-                                          std::move(reader));
+                                          std::move(reader), &is_match_id_page);
 }
 
 Task<Result<MatchSummary>> fetch_match_summary(std::shared_ptr<MatchData> data, std::string platform,

@@ -28,9 +28,12 @@ std::optional<MatchSummary> read_cached_summary(const stdfs::path& folder, std::
 
 bool store_match_summary(const stdfs::path& folder, const MatchSummary& summary) {
   if (!validate_id(summary.id)) return false;
+  std::string text = encode_match_summary(summary);
+  // A file the reader refuses would be fetched and written again on every call.
+  if (text.size() > kMaxMatchFileBytes) return false;
   // Replaced through a temporary: concurrent writers of one match never
   // leave a mixed file, and a reader sees the old record or the new one.
-  return fs::write_file_via_temp(folder / (summary.id + ".json"), encode_match_summary(summary)).has_value();
+  return fs::write_file_via_temp(folder / (summary.id + ".json"), text).has_value();
 }
 
 void for_each_cached_summary(const stdfs::path& folder, const std::function<void(MatchSummary&&)>& visit) {

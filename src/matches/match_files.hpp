@@ -24,7 +24,8 @@ inline constexpr std::size_t kMaxMatchFileBytes = 8u << 20;
 std::optional<MatchSummary> read_cached_summary(const std::filesystem::path& folder, std::string_view id);
 
 // Writes the record under its own id. False when nothing was written (an
-// invalid id, or the write failed); most callers ignore it.
+// invalid id, a record larger than kMaxMatchFileBytes, or the write failed);
+// most callers ignore it.
 bool store_match_summary(const std::filesystem::path& folder, const MatchSummary& summary);
 
 // Every readable record directly in `folder`, in listing order: no sorting,

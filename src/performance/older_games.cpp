@@ -9,6 +9,7 @@
 #include "matches/match_fetch.hpp"
 #include "matches/match_files.hpp"
 #include "proxy/riot_request.hpp"
+#include "riot/document_shapes.hpp"
 #include "riot/platform.hpp"
 #include "runtime/gather.hpp"
 
@@ -113,7 +114,7 @@ Task<Result<std::vector<std::string>>> fetch_older_match_ids(std::shared_ptr<Mat
   };
   std::optional<Clock::duration> window = std::chrono::seconds(60);
   co_return co_await proxied_riot_request(matches->cache(), std::string(*route), std::move(path), window,
-                                          std::move(reader));
+                                          std::move(reader), &is_match_id_page);
 }
 
 JobProgress start_load_older(const std::shared_ptr<Performance>& performance, const std::string& platform,

@@ -5,6 +5,7 @@
 
 #include "players/rank_history.hpp"
 #include "proxy/riot_request.hpp"
+#include "riot/document_shapes.hpp"
 #include "riot/platform.hpp"
 #include "riot/value_rules.hpp"
 #include "runtime/gather.hpp"
@@ -34,16 +35,17 @@ Result<void> accept_account(const bj::value& document) {
   return {};
 }
 
-// One Riot document through the pass-through. `cache` lives in the state
-// object that the awaiting profile holds.
+// One Riot document through the pass-through; only one of its `shape` is
+// kept for later calls. `cache` lives in the state object that the awaiting
+// profile holds.
 Task<Result<bj::value>> riot_document(Cache& cache, std::string routing, std::string path, Clock::duration window,
-                                      DocumentCheck check) {
+                                      DocumentCheck check, RiotDocumentShape shape) {
   auto read = [check](const bj::value& document) -> Result<bj::value> {
     if (auto accepted = check(document); !accepted) return fail(std::move(accepted.error()));
     return document;
   };
   std::optional<Clock::duration> fresh = window;
-  co_return co_await proxied_riot_request(cache, std::move(routing), std::move(path), fresh, std::move(read));
+  co_return co_await proxied_riot_request(cache, std::move(routing), std::move(path), fresh, std::move(read), shape);
 }
 
 std::vector<MasteryEntry> read_mastery(const Result<bj::value>& answer) {
@@ -69,16 +71,16 @@ Task<Result<Profile>> get_profile(std::shared_ptr<Players> players, std::string 
   Cache& cache = players->cache();
   std::vector<Task<Result<bj::value>>> requests;
   requests.push_back(riot_document(cache, std::string(*account_route), "/riot/account/v1/accounts/by-puuid/" + puuid,
-                                   kAccountWindow, &accept_account));
+                                   kAccountWindow, &accept_account, &any_riot_document));
   requests.push_back(riot_document(cache, platform, "/lol/summoner/v4/summoners/by-puuid/" + puuid, kSummonerWindow,
-                                   &accept_any));
+                                   &accept_any, &is_summoner_document));
   requests.push_back(riot_document(cache, platform, "/lol/league/v4/entries/by-puuid/" + puuid,
-                                   kProfileLeagueWindow, &accept_any));
+                                   kProfileLeagueWindow, &accept_any, &is_object_list));
   requests.push_back(riot_document(cache, platform,
                                    "/lol/champion-mastery/v4/champion-masteries/by-puuid/" + puuid + "/top?count=5",
-                                   kMasteryWindow, &accept_any));
+                                   kMasteryWindow, &accept_any, &is_object_list));
   requests.push_back(riot_document(cache, platform, "/lol/champion-mastery/v4/scores/by-puuid/" + puuid,
-                                   kMasteryWindow, &accept_any));
+                                   kMasteryWindow, &accept_any, &is_mastery_score));
   auto lost = [](std::exception_ptr failure) -> Result<bj::value> { return fail(internal_error(failure)); };
   // All five finish, whichever fails: a join, not a race.
   auto answers = co_await gather(std::move(requests), std::move(lost));
@@ -111,7 +113,8 @@ Task<Result<std::vector<RankEntry>>> league_entries_by_puuid(Cache& cache, std::
   };
   std::string path = "/lol/league/v4/entries/by-puuid/" + puuid;
   std::optional<Clock::duration> window = kLeagueWindow;
-  co_return co_await proxied_riot_request(cache, std::move(platform), std::move(path), window, std::move(read));
+  co_return co_await proxied_riot_request(cache, std::move(platform), std::move(path), window, std::move(read),
+                                          &is_object_list);
 }
 
 }  // namespace tarnwick

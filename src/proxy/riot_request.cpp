@@ -14,11 +14,17 @@ namespace {
 
 constexpr auto kAttemptTimeout = std::chrono::seconds(40);
 
-// The last good copy on disk, for when the service cannot give a new one;
-// one the reader refuses counts as absent.
+// A copy answers only when it could have been kept: one the reader refuses,
+// or of the wrong shape, counts as absent.
+bool accept_copy(const boost::json::value& copy, RiotDocumentCheck& accept) {
+  auto accepted = accept(copy);
+  return accepted && *accepted;
+}
+
+// The last good copy on disk, for when the service cannot give a new one.
 Task<bool> accept_disk_copy(Cache& cache, std::string key, RiotDocumentCheck& accept) {
   auto copy = co_await cache.read_disk_cache(key);
-  co_return copy && accept(*copy);
+  co_return copy && accept_copy(*copy, accept);
 }
 
 }  // namespace
@@ -32,7 +38,7 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
   if (window) {
     // A copy the reader refuses (another caller's reader let it in) is
     // asked for again.
-    if (auto fresh = cache.get_fresh(key, *window); fresh && accept(*fresh)) co_return Result<void>{};
+    if (auto fresh = cache.get_fresh(key, *window); fresh && accept_copy(*fresh, accept)) co_return Result<void>{};
   }
 
   const SessionView session = cache.session().read();
@@ -64,7 +70,9 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
       if (!value) co_return fail("Bad response: " + value.error());
       // Only what the caller could read is kept: a well-formed answer of
       // the wrong shape must not replace a good copy.
-      if (auto read = accept(*value); !read) co_return fail(read.error());
+      auto read = accept(*value);
+      if (!read) co_return fail(read.error());
+      if (!*read) co_return Result<void>{};
       if (window) cache.put(key, *value);
       if (persist) co_await cache.write_disk_cache(key, *value);
       co_return Result<void>{};

@@ -121,12 +121,21 @@ TEST_F(GameDetailTest, AugmentListFailuresLeaveTheAnswerWithoutNames) {
   g.call("get_game", game_args());
   EXPECT_EQ(augment_requests(), 2u);  // nothing kept: asked again
 
-  // A document that is no list makes an empty table, kept for the version.
-  serve_augments(Reply::json(R"({"augments":[]})"));
-  EXPECT_EQ(json::write(g.call("get_game", game_args()).at("augments")), "{}");
-  EXPECT_EQ(fs::read_file(augment_file()).value(), "{}");
-  g.call("get_game", game_args());
-  EXPECT_EQ(augment_requests(), 3u);
+  // An empty list, or a document that is no list, answers its own call only:
+  // no empty table hides the augments for the rest of the version.
+  std::size_t asked = augment_requests();
+  for (const char* empty : {"[]", R"({"augments":[]})"}) {
+    serve_augments(Reply::json(empty));
+    EXPECT_EQ(json::write(g.call("get_game", game_args()).at("augments")), "{}") << empty;
+    EXPECT_FALSE(std::filesystem::exists(augment_file())) << empty;
+    EXPECT_EQ(augment_requests(), ++asked) << empty;
+  }
+  // An empty table a file holds counts as absent.
+  ASSERT_TRUE(fs::write_file(augment_file(), "{}"));
+  serve_augments(Reply::json(R"([{"id":1,"nameTRA":"Tap Dancer"}])"));
+  EXPECT_EQ(json::write(g.call("get_game", game_args()).at("augments")), R"({"1":{"name":"Tap Dancer","icon":""}})");
+  EXPECT_EQ(augment_requests(), ++asked);
+  EXPECT_EQ(fs::read_file(augment_file()).value(), R"({"1":{"name":"Tap Dancer","icon":""}})");
 }
 
 TEST(GameDetail, WithoutStaticDataTheGameStillAnswers) {

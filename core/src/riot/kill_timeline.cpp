@@ -39,8 +39,12 @@ std::optional<KillTimeline> parse_timeline_kills(const bj::value& document) {
   if (!participants || !participants->is_array()) return std::nullopt;
   const auto* frames = info_obj->if_contains("frames");
   if (!frames || !frames->is_array()) return std::nullopt;
+  if (participants->get_array().size() > kMaxTimelineParticipants) return std::nullopt;
+  if (frames->get_array().size() > kMaxTimelineFrames) return std::nullopt;
 
   KillTimeline out;
+  std::size_t events_seen = 0;
+  std::size_t damage_entries = 0;
   for (const auto& p : participants->get_array()) {
     if (!p.is_object()) continue;
     std::int64_t number = int_rule(member(p, "participantId"));
@@ -50,14 +54,22 @@ std::optional<KillTimeline> parse_timeline_kills(const bj::value& document) {
   for (const auto& frame : frames->get_array()) {
     const auto* events = member(frame, "events");
     if (!events || !events->is_array()) continue;
+    events_seen += events->get_array().size();
+    if (events_seen > kMaxTimelineEvents) return std::nullopt;
     for (const auto& event : events->get_array()) {
       const auto* type = member(event, "type");
       if (!type || !type->is_string()) continue;
       std::string_view kind = type->get_string();
       if (kind == "CHAMPION_KILL") {
+        if (out.kills.size() == kMaxTimelineKills) return std::nullopt;
+        const auto* received = member(event, "victimDamageReceived");
+        if (received && received->is_array()) {
+          damage_entries += received->get_array().size();
+          if (damage_entries > kMaxTimelineDamageEntries) return std::nullopt;
+        }
         out.kills.push_back(KillEvent{
             .victimId = int_rule(member(event, "victimId")),
-            .received = parse_damage_entries(member(event, "victimDamageReceived")),
+            .received = parse_damage_entries(received),
         });
       } else if (kind == "ELITE_MONSTER_KILL") {
         const auto* sub = member(event, "monsterSubType");

@@ -6,6 +6,7 @@
 #include <boost/json/value.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,8 +55,21 @@ constexpr std::array<std::string_view, 2> json_defaulted_keys(const KillTimeline
 
 inline constexpr std::uint32_t kill_timeline_version = 2;
 
+// Counts no real game's timeline reaches. A document beyond them is no game:
+// it is refused while it is read, before a record of it costs memory.
+inline constexpr std::size_t kMaxTimelineParticipants = 16;  // Arena, the largest mode, seats 16
+inline constexpr std::size_t kMaxTimelineFrames = 1'000;     // one a minute: over sixteen hours
+// Tens of events a minute, a few thousand in a game.
+inline constexpr std::size_t kMaxTimelineEvents = 100'000;
+// Even the bloodiest modes see a few hundred champion kills in a game.
+inline constexpr std::size_t kMaxTimelineKills = 2'000;
+// A victim's list names each source of its last seconds' damage: tens per
+// kill, a few thousand in a game.
+inline constexpr std::size_t kMaxTimelineDamageEntries = 50'000;
+
 // Nothing when the document has no "info" object with a "participants" array
-// and a "frames" array.
+// and a "frames" array, or when it holds more participants, frames, events,
+// kills or damage entries than the bounds above.
 std::optional<KillTimeline> parse_timeline_kills(const boost::json::value& document);
 
 // One entry per element of `list` (a null pointer or a non-array gives none).

@@ -136,6 +136,9 @@ std::optional<MatchSummary> parse_match_summary(const bj::value& document) {
   if (!info_obj) return std::nullopt;
   const bj::value* participants = info_obj->if_contains("participants");
   if (!participants || !participants->is_array()) return std::nullopt;
+  if (participants->get_array().size() > kMaxMatchParticipants) return std::nullopt;
+  const bj::value* teams = info_obj->if_contains("teams");
+  if (teams && teams->is_array() && teams->get_array().size() > kMaxMatchTeams) return std::nullopt;
 
   MatchSummary out;
   out.id = text_rule(match_id);
@@ -153,7 +156,7 @@ std::optional<MatchSummary> parse_match_summary(const bj::value& document) {
 
   out.queueId = int_rule(info_obj->if_contains("queueId"));
   out.created = int_rule(info_obj->if_contains("gameCreation"));
-  if (const auto* teams = info_obj->if_contains("teams"); teams && teams->is_array()) {
+  if (teams && teams->is_array()) {
     out.teams.reserve(teams->get_array().size());
     for (const auto& team : teams->get_array()) out.teams.push_back(parse_team_objectives(team));
   }

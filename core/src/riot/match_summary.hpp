@@ -5,6 +5,7 @@
 #include <boost/json/value.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -107,9 +108,15 @@ constexpr std::array<std::string_view, 1> json_defaulted_keys(const TeamObjectiv
 
 inline constexpr std::uint32_t match_summary_version = 2;
 
+// Counts no real match reaches. A document beyond them is no game: it is
+// refused on the parsed document, before a record of it costs memory.
+inline constexpr std::size_t kMaxMatchParticipants = 16;  // Arena, the largest mode, seats 16
+inline constexpr std::size_t kMaxMatchTeams = kMaxMatchParticipants;  // no team without a player
+
 // A match-v5 document to the record (full true, v 2); nothing when the
 // document has no "info" object with a "participants" array, or no
-// "metadata" object with a text "matchId".
+// "metadata" object with a text "matchId", or when "participants" or "teams"
+// hold more elements than the bounds above.
 std::optional<MatchSummary> parse_match_summary(const boost::json::value& document);
 
 // "14.23.548.1234" -> "14.23"; empty unless major and minor are plain digits.
