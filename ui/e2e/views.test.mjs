@@ -118,6 +118,9 @@ test(
 
     await page.locator('.match-toggle').first().click();
     await page.locator('.row-scoreboard').waitFor();
+    await page.locator('.match').first().scrollIntoViewIfNeeded();
+    await shot('profile-history');
+    await assert_accessible(page, 'profile-history');
     await button('View VEXA').first().click();
     await page.getByRole('heading', { name: 'Game VEXA' }).waitFor();
     await shot('game');
