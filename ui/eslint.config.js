@@ -37,6 +37,8 @@ export default tseslint.config(
     files: ['src/**/*.{ts,tsx}'],
     languageOptions: { globals: globals.browser },
   },
+  // Accessibility and the rules of hooks. An exception is switched off on its
+  // own line with its reason; an exception no longer needed is itself reported.
   { files: ['src/**/*.tsx'], ...jsxA11y.flatConfigs.recommended },
   { files: ['src/**/*.{ts,tsx}'], ...reactHooks.configs.flat.recommended },
   {

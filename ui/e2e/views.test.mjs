@@ -137,13 +137,16 @@ test(
     await assert_columns_match(row_teams.nth(0), row_teams.nth(1), 'the history row scoreboard');
     for (const n of [0, 1]) await assert_numbers_under_headings(row_teams.nth(n), `the history row scoreboard, team ${n + 1}`);
     await shot('profile-scoreboard');
+    await page.locator('.match').first().scrollIntoViewIfNeeded();
+    await shot('profile-history');
+    await assert_accessible(page, 'profile-history');
     await button('View VEXA').first().click();
     await page.getByRole('heading', { name: 'Game VEXA' }).waitFor();
     const game_teams = page.locator('table.game-scoreboard');
     await assert_columns_match(game_teams.nth(0), game_teams.nth(1), 'the game scoreboard');
     for (const n of [0, 1]) await assert_numbers_under_headings(game_teams.nth(n), `the game scoreboard, team ${n + 1}`);
     await shot('game');
-  await assert_accessible(page, 'game');
+    await assert_accessible(page, 'game');
     await page.getByRole('tab', { name: 'Damage taken' }).click();
     await page.getByRole('heading', { name: 'Damage taken' }).waitFor();
     await page.getByText('from Aatrox').waitFor(); // the fight of the fixture timeline

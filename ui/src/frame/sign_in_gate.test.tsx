@@ -138,7 +138,8 @@ describe('the sign-in gate', { timeout: 20_000 }, () => {
   });
 
   it('follows the service events', async () => {
-    const fake = await start(approved);
+    let auth = approved;
+    const fake = await start(approved, { auth_state: () => auth });
     await screen.findByRole('button', { name: 'Profile' });
 
     emit('server-status', { offline: true });
@@ -146,9 +147,13 @@ describe('the sign-in gate', { timeout: 20_000 }, () => {
     emit('server-status', { offline: false });
     expect(screen.queryByText(/Showing saved data where available/)).toBeNull();
 
+    // The status change is asked about, and the answer shown, before the
+    // next event: an answer still on its way would otherwise land after it.
     const asked = fake.count('auth_state');
+    auth = { ...approved, state: 'denied', account: { ...approved.account!, status: 'denied' } };
     emit('account-status', 'denied');
-    await waitFor(() => expect(fake.count('auth_state')).toBe(asked + 1));
+    await screen.findByRole('heading', { name: 'Request declined' });
+    expect(fake.count('auth_state')).toBe(asked + 1);
 
     emit('auth-required', null);
     expect(await screen.findByRole('heading', { name: 'Welcome to Tarnwick' })).toBeTruthy();

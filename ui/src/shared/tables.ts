@@ -145,15 +145,17 @@ export const SHORT_TIER_NAMES: Readonly<Record<string, string>> = {
   CHALLENGER: 'Chall',
 };
 
+// Iron, bronze, master and grandmaster are a shade lighter than their usual
+// hue so that a rank reads at 4.5:1 on panels, controls and tinted rows.
 export const TIER_COLOURS: Readonly<Record<string, string>> = {
-  IRON: '#8c8c8c',
-  BRONZE: '#b0805a',
+  IRON: '#999999',
+  BRONZE: '#ba906f',
   SILVER: '#a6b4bd',
   GOLD: '#d9b45b',
   PLATINUM: '#4fb3a9',
   EMERALD: '#3fbf73',
   DIAMOND: '#7a9cf0',
-  MASTER: '#b46ee0',
-  GRANDMASTER: '#e0605a',
+  MASTER: '#bd7fe4',
+  GRANDMASTER: '#e57974',
   CHALLENGER: '#f2c94c',
 };

@@ -63,6 +63,12 @@ export async function start_fake_ipc(handlers: Record<string, IpcHandler> = {}):
     });
   });
 
+  // The page's fetch keeps idle connections for its next call. Were the
+  // server to close them after its own idle time (5 s by default), a call
+  // made just then, as on a busy machine with a slow test, would go out on a
+  // closing socket and fail as "fetch failed". Only the client closes them;
+  // close() ends whatever is left.
+  server.keepAliveTimeout = 0;
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   const { port } = server.address() as AddressInfo;
   const base = `http://127.0.0.1:${port}`;

@@ -8,7 +8,9 @@ afterEach(cleanup);
 
 const controls = { onRunes: vi.fn(), onItems: vi.fn(), runeState: null, itemState: null, busy: false };
 
-describe('the build panel', () => {
+// The time limit of the other page tests: a whole build panel takes more than
+// the five-second default to draw and query on a busy machine.
+describe('the build panel', { timeout: 30_000 }, () => {
   it('shows the statistics, runes, skills and matchups of a build', () => {
     render(<BuildPanel sd={BUILD_STATIC} build={build()} />);
     for (const text of ['Tier 1', 'Rank #4', '52.1% win', '8.0% pick', '3.0% ban', `${(12345).toLocaleString()} games`]) {

@@ -23,7 +23,7 @@ const TIER_COLOURS: Readonly<Record<number, string>> = {
   2: '#7a9cf0',
   3: '#3fbf73',
   4: 'var(--muted)',
-  5: '#8c8c8c',
+  5: '#999999', // grey, light enough to read at 4.5:1 on a control
 };
 
 // op.gg's tier of a champion, 1 (best) to 5.

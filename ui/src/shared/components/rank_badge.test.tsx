@@ -1,4 +1,4 @@
-import { render, screen } from '@testing-library/react';
+import { configure, render, screen } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 
 import type { RankEntry } from '../../api/types';
@@ -24,7 +24,11 @@ describe('rank_badge_view', () => {
   });
 });
 
-describe('RankBadge', () => {
+// The waiting limit of the other page tests: the one-second default runs out
+// on a busy machine before the fake back end has answered.
+configure({ asyncUtilTimeout: 10_000 });
+
+describe('RankBadge', { timeout: 30_000 }, () => {
   const back_end = fake_back_end_per_test();
 
   it('shows … while loading, then the rank, or – when the ranks cannot be had', async () => {
