@@ -3,6 +3,8 @@
 // timeline, static data and spell files are all on hand.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "app/app_state.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "matches/match_files.hpp"
@@ -29,10 +31,14 @@ void game_detail_over_2000_files(benchmark::State& state) {
     other.created = game.created - i * 3600000LL;
     store_match_summary(g.data->matches_dir(), other);
   }
+  // The first call reads every file; the timed ones find them in memory.
+  const auto started = std::chrono::steady_clock::now();
   if (!g.f.app.call("get_game", game_args())) {
     state.SkipWithError("the game did not load");
     return;
   }
+  state.counters["first_call_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   for (auto _ : state) benchmark::DoNotOptimize(g.f.app.call("get_game", game_args()));
   if (g.riot_requests() != 0) state.SkipWithError("a call went to the service");
 }

@@ -1,11 +1,18 @@
 // The match cache under load: a history page of 20 games read from disk with
-// the id page in memory, and the seen-players scan over 2,000 match files.
+// the id page in memory, the seen-players scan over 2,000 match files, and
+// the memory the in-memory index of 2,000 games takes.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
 
 #include "app/app_state.hpp"
 #include "json/json.hpp"
 #include "matches/match_data.hpp"
 #include "matches/match_files.hpp"
+#include "matches/match_index.hpp"
+#include "peers/fake_service_games.hpp"
 #include "peers/fake_service_matches.hpp"
 #include "support/match_fixture.hpp"
 
@@ -48,8 +55,35 @@ void seen_players_over_2000_files(benchmark::State& state) {
     }
     store_match_summary(dir, m);
   }
+  // The first call reads every file; the timed ones find them in memory.
+  const auto started = std::chrono::steady_clock::now();
+  benchmark::DoNotOptimize(app.call("seen_players", {{"platform", "euw1"}}));
+  state.counters["first_call_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   for (auto _ : state) benchmark::DoNotOptimize(app.call("seen_players", {{"platform", "euw1"}}));
 }
 BENCHMARK(seen_players_over_2000_files)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// What the match cache's in-memory index adds to the heap once it holds
+// 2,000 real-sized records (ten players each), in MB.
+void match_index_memory_for_2000_games(benchmark::State& state) {
+  testing::TempDir dir;
+  MatchSummary m = parse_match_summary(json::read_strict(test::core_fixture("match.json")).value()).value();
+  for (int g = 0; g < 2000; ++g) {
+    m.id = "EUW1_" + std::to_string(7000000000 + g);
+    m.created = 1733900000000 + g;
+    store_match_summary(dir.path(), m);
+  }
+  for (auto _ : state) {
+    const auto before = ::mallinfo2();
+    MatchCacheIndex index(dir.path());
+    benchmark::DoNotOptimize(index.records());
+    const auto after = ::mallinfo2();
+    state.counters["added_mb"] =
+        double((after.uordblks + after.hblkhd) - (before.uordblks + before.hblkhd)) / (1024.0 * 1024.0);
+    state.counters["entries"] = double(index.size());
+  }
+}
+BENCHMARK(match_index_memory_for_2000_games)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -83,6 +83,11 @@ void progress_rows_over_1000_stored_games(benchmark::State& state) {
     summary->created = created(n);
     store_match_summary(g.f.cache_dir() / "matches", *summary);
   }
+  // The first call reads every file; the timed ones find them in memory.
+  const auto started = std::chrono::steady_clock::now();
+  if (!g.f.call("get_progress")) return state.SkipWithError("the first call failed");
+  state.counters["first_call_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   std::size_t rows = 0;
   for (auto _ : state) {
     auto view = g.f.call("get_progress");

@@ -31,6 +31,8 @@ class StagedFile {
 
   // Renames the temporary over the target; at most once.
   Result<void> commit();
+  // The temporary written; empty once committed.
+  const stdfs::path& temp_path() const { return temp_; }
 
  private:
   friend Result<StagedFile> stage_file(const stdfs::path& target, std::string_view bytes);

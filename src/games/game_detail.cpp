@@ -1,13 +1,13 @@
 #include "games/game_detail.hpp"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "games/augment_table.hpp"
 #include "games/game_summary.hpp"
 #include "json/describe.hpp"
 #include "json/json.hpp"
-#include "matches/match_files.hpp"
 #include "riot/platform.hpp"
 #include "vexa/game_score.hpp"
 #include "vexa/vexa_json.hpp"
@@ -25,10 +25,13 @@ std::string game_view_json(const GameView& view) {
   return json::write(out);
 }
 
-std::pair<MatchSummary, GameVexa> score_game_in_cache(const std::filesystem::path& matches_dir, MatchSummary summary,
+std::pair<MatchSummary, GameVexa> score_game_in_cache(MatchCacheIndex& matches, MatchSummary summary,
                                                       const std::string& puuid) {
-  const std::vector<MatchSummary> cached = list_cached_summaries(matches_dir);
-  GameVexa vexa = score_game_vexa(summary, puuid, cached);
+  const auto cached = matches.records();
+  std::vector<const MatchSummary*> others;
+  others.reserve(cached.size());
+  for (const auto& record : cached) others.push_back(record.get());
+  GameVexa vexa = score_game_vexa(summary, puuid, std::span<const MatchSummary* const>(others));
   return {std::move(summary), std::move(vexa)};
 }
 
@@ -38,8 +41,8 @@ Task<Result<GameView>> get_game(GameSources sources, std::string platform, std::
   auto summary = co_await load_game_summary(std::move(game_sources), platform, puuid, match_id);
   if (!summary) co_return fail(summary.error());
 
-  auto score = [dir = sources.matches->matches_dir(), summary = std::move(*summary), puuid]() mutable {
-    return score_game_in_cache(dir, std::move(summary), puuid);
+  auto score = [matches = sources.matches->match_index(), summary = std::move(*summary), puuid]() mutable {
+    return score_game_in_cache(*matches, std::move(summary), puuid);
   };
   auto [record, vexa] = co_await sources.matches->runtime().run_blocking(std::move(score));
   GameView view{std::move(record), std::move(vexa), {}};

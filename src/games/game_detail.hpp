@@ -2,12 +2,12 @@
 // One game of one player for the game screen: its match record, the
 // player's performance index in it, and the names and icons of the Arena
 // augments held in it.
-#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "games/game_sources.hpp"
+#include "matches/match_index.hpp"
 #include "riot/match_summary.hpp"
 #include "runtime/runtime.hpp"
 #include "static_data/game_assets.hpp"
@@ -26,9 +26,9 @@ struct GameView {
 // it, the index in its shared form (never null). Thread-agnostic.
 std::string game_view_json(const GameView& view);
 
-// thread: blocking pool (it reads the whole match cache). The game scored
+// thread: blocking pool (it scans the whole match cache). The game scored
 // against its opponents and the player's own cached games; never fails.
-std::pair<MatchSummary, GameVexa> score_game_in_cache(const std::filesystem::path& matches_dir, MatchSummary summary,
+std::pair<MatchSummary, GameVexa> score_game_in_cache(MatchCacheIndex& matches, MatchSummary summary,
                                                       const std::string& puuid);
 
 // thread: runtime. Errors: "Unknown platform '{platform}'" or the game

@@ -40,7 +40,7 @@ Task<std::optional<MatchSummary>> rebuild_from_client(std::shared_ptr<MatchData>
   if (!document) co_return std::nullopt;
   auto record = convert_client_game(*document, match_id, client_puuid, player.puuid);
   if (!record) co_return std::nullopt;
-  auto store = [dir = data->matches_dir(), copy = *record] { return store_match_summary(dir, copy); };
+  auto store = [matches = data->match_index(), copy = *record] { return matches->store(copy); };
   co_await data->runtime().run_blocking(std::move(store));  // best effort: the record is answered either way
   co_return record;
 }

@@ -32,7 +32,7 @@ bool same_ascii_case_blind(std::string_view a, std::string_view b) {
 // record could not be stored (it is then tried again by a later import).
 Task<std::optional<MatchSummary>> client_game_record(ClientImportPorts ports, std::string id, std::int64_t game_id,
                                                      std::string client_puuid, std::string puuid) {
-  auto read = [dir = ports.matches_dir, id] { return read_cached_summary(dir, id); };
+  auto read = [dir = ports.matches->folder(), id] { return read_cached_summary(dir, id); };
   if (auto cached = co_await ports.runtime->run_blocking(std::move(read))) co_return cached;
 
   std::string path = "/lol-match-history/v1/games/" + std::to_string(game_id);
@@ -40,7 +40,7 @@ Task<std::optional<MatchSummary>> client_game_record(ClientImportPorts ports, st
   if (!document) co_return std::nullopt;
   auto record = convert_client_game(*document, id, client_puuid, puuid);
   if (!record) co_return std::nullopt;
-  auto store = [dir = ports.matches_dir, record = *record] { return store_match_summary(dir, record); };
+  auto store = [matches = ports.matches, record = *record] { return matches->store(record); };
   if (!co_await ports.runtime->run_blocking(std::move(store))) co_return std::nullopt;
   co_return record;
 }

@@ -11,6 +11,7 @@
 
 #include "runtime/async_mutex.hpp"
 #include "lcu/lcu_link.hpp"
+#include "matches/match_index.hpp"
 #include "runtime/runtime.hpp"
 #include "util/result.hpp"
 
@@ -18,7 +19,7 @@ namespace tarnwick {
 
 struct ClientImportPorts {
   std::shared_ptr<LcuLink> lcu;
-  std::filesystem::path matches_dir;
+  std::shared_ptr<MatchCacheIndex> matches;  // the match cache: its folder, and the index its writes keep
   std::filesystem::path client_games_dir;
   Runtime* runtime = nullptr;          // its blocking pool does the file work
   std::shared_ptr<AsyncMutex> serial;  // one import at a time, so none loses another's entries

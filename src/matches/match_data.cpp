@@ -8,10 +8,11 @@ namespace {
 constexpr auto kClientImportSpacing = std::chrono::seconds(30);
 }  // namespace
 
-MatchData::MatchData(MatchDataOptions options) : options_(std::move(options)) {}
+MatchData::MatchData(MatchDataOptions options)
+    : options_(std::move(options)), match_index_(std::make_shared<MatchCacheIndex>(options_.cache->matches_dir())) {}
 
 ClientImportPorts MatchData::import_ports() const {
-  return ClientImportPorts{options_.lcu, matches_dir(), options_.client_games_dir, options_.runtime, import_serial_};
+  return ClientImportPorts{options_.lcu, match_index_, options_.client_games_dir, options_.runtime, import_serial_};
 }
 
 bool MatchData::claim_client_import(const std::function<bool()>& connected) {

@@ -1,6 +1,6 @@
 #pragma once
 // The match data's one state object: the request cache (which carries the
-// matches folder), the client-games folder, the League-client link for the
+// matches folder), the in-memory index of that folder, the client-games folder, the League-client link for the
 // history import, the shared fetches of uncached matches, the one-at-a-time
 // import lock and the time of the last import run by history pages.
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "runtime/async_mutex.hpp"
 #include "lcu/lcu_link.hpp"
 #include "matches/client_import.hpp"
+#include "matches/match_index.hpp"
 #include "matches/summary_flights.hpp"
 #include "runtime/runtime.hpp"
 
@@ -31,6 +32,8 @@ class MatchData {
 
   Cache& cache() const { return *options_.cache; }
   const std::filesystem::path& matches_dir() const { return options_.cache->matches_dir(); }
+  // The records of matches_dir(); every write of a record goes through it.
+  const std::shared_ptr<MatchCacheIndex>& match_index() const { return match_index_; }
   const std::filesystem::path& client_games_dir() const { return options_.client_games_dir; }
   const std::shared_ptr<LcuLink>& lcu() const { return options_.lcu; }
   Runtime& runtime() const { return *options_.runtime; }
@@ -49,6 +52,7 @@ class MatchData {
 
  private:
   MatchDataOptions options_;
+  std::shared_ptr<MatchCacheIndex> match_index_;
   SummaryFlights flights_;
   std::shared_ptr<AsyncMutex> import_serial_ = std::make_shared<AsyncMutex>();
   mutable std::mutex import_mutex_;

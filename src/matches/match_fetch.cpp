@@ -47,7 +47,7 @@ Task<Result<MatchSummary>> fetch_from_riot(std::shared_ptr<MatchData> data, std:
   auto record = co_await proxied_riot_request(data->cache(), std::move(route), std::move(path), no_window,
                                               std::move(reader));
   if (!record || !names_its_players(*record)) co_return record;
-  auto store = [dir = data->matches_dir(), copy = *record] { return store_match_summary(dir, copy); };
+  auto store = [matches = data->match_index(), copy = *record] { return matches->store(copy); };
   co_await data->runtime().run_blocking(std::move(store));  // best effort: the answer stands either way
   co_return record;
 }

@@ -21,9 +21,11 @@ std::optional<MatchSummary> read_match_file(const stdfs::path& path) {
 
 }  // namespace
 
+std::string match_file_name(std::string_view id) { return std::string(id) + ".json"; }
+
 std::optional<MatchSummary> read_cached_summary(const stdfs::path& folder, std::string_view id) {
   if (!validate_id(id)) return std::nullopt;
-  return read_match_file(folder / (std::string(id) + ".json"));
+  return read_match_file(folder / match_file_name(id));
 }
 
 bool store_match_summary(const stdfs::path& folder, const MatchSummary& summary) {
@@ -33,24 +35,20 @@ bool store_match_summary(const stdfs::path& folder, const MatchSummary& summary)
   if (text.size() > kMaxMatchFileBytes) return false;
   // Replaced through a temporary: concurrent writers of one match never
   // leave a mixed file, and a reader sees the old record or the new one.
-  return fs::write_file_via_temp(folder / (summary.id + ".json"), text).has_value();
-}
-
-void for_each_cached_summary(const stdfs::path& folder, const std::function<void(MatchSummary&&)>& visit) {
-  std::error_code ec;
-  stdfs::directory_iterator it(folder, ec);
-  if (ec) return;
-  for (const stdfs::directory_iterator end; it != end; it.increment(ec)) {
-    if (ec) break;
-    // Opened non-blocking and checked on the open file: a FIFO or a folder
-    // under a match-like name is skipped, never waited on.
-    if (auto record = read_match_file(it->path())) visit(std::move(*record));
-  }
+  return fs::write_file_via_temp(folder / match_file_name(summary.id), text).has_value();
 }
 
 std::vector<MatchSummary> list_cached_summaries(const stdfs::path& folder) {
   std::vector<MatchSummary> out;
-  for_each_cached_summary(folder, [&](MatchSummary&& record) { out.push_back(std::move(record)); });
+  std::error_code ec;
+  stdfs::directory_iterator it(folder, ec);
+  if (ec) return out;
+  for (const stdfs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) break;
+    // Opened non-blocking and checked on the open file: a FIFO or a folder
+    // under a match-like name is skipped, never waited on.
+    if (auto record = read_match_file(it->path())) out.push_back(std::move(*record));
+  }
   return out;
 }
 

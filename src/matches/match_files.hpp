@@ -2,13 +2,15 @@
 // The match cache: one file per match, "{match id}.json", directly in the
 // matches folder. No lock guards the files: a file is replaced whole through
 // a temporary beside it, and a reader treats anything it cannot decode as
-// absent. All three are synchronous; thread: any but the main thread (file
-// I/O), and list_cached_summaries only on the blocking pool (it reads the
-// whole folder).
+// absent. The file functions are synchronous; thread: any but the main
+// thread (file I/O), and list_cached_summaries only on the blocking pool (it
+// reads the whole folder). The program writes records through
+// MatchCacheIndex::store and scans through its records(); the functions
+// here are the plain file forms those keep to.
 #include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +20,9 @@ namespace tarnwick {
 
 // A match file larger than this is not one of ours.
 inline constexpr std::size_t kMaxMatchFileBytes = 8u << 20;
+
+// "{id}.json": the one file name of a match record.
+std::string match_file_name(std::string_view id);
 
 // The record stored under `id`, or nothing: an id that fails validate_id
 // touches no file; a missing, unreadable or undecodable file is absent.
@@ -33,9 +38,5 @@ bool store_match_summary(const std::filesystem::path& folder, const MatchSummary
 // non-regular entries, files above kMaxMatchFileBytes and files that do not
 // decode are skipped; an unlistable folder gives an empty list.
 std::vector<MatchSummary> list_cached_summaries(const std::filesystem::path& folder);
-
-// The same scan, handing each record to `visit` instead of keeping them all.
-void for_each_cached_summary(const std::filesystem::path& folder,
-                             const std::function<void(MatchSummary&&)>& visit);
 
 }  // namespace tarnwick

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "matches/match_files.hpp"
 #include "riot/platform.hpp"
 #include "text/unicode.hpp"
 
@@ -47,9 +46,9 @@ std::vector<SeenPlayer> SeenPlayersCollector::take() {
   return out;
 }
 
-std::vector<SeenPlayer> collect_seen_players(const std::filesystem::path& matches_dir, std::string platform) {
+std::vector<SeenPlayer> collect_seen_players(MatchCacheIndex& matches, std::string platform) {
   SeenPlayersCollector collector(std::move(platform));
-  for_each_cached_summary(matches_dir, [&](MatchSummary&& record) { collector.add(record); });
+  for (const auto& record : matches.records()) collector.add(*record);
   return collector.take();
 }
 
@@ -59,7 +58,7 @@ namespace tarnwick {
 
 Task<Result<std::vector<SeenPlayer>>> seen_players(std::shared_ptr<MatchData> data, std::string platform) {
   if (!platform_region(platform)) co_return fail("Unknown platform '" + platform + "'");
-  auto scan = [dir = data->matches_dir(), platform] { return collect_seen_players(dir, platform); };
+  auto scan = [matches = data->match_index(), platform] { return collect_seen_players(*matches, platform); };
   co_return co_await data->runtime().run_blocking(std::move(scan));
 }
 

@@ -4,7 +4,6 @@
 #include <boost/describe/class.hpp>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "matches/match_data.hpp"
+#include "matches/match_index.hpp"
 #include "riot/match_summary.hpp"
 #include "runtime/runtime.hpp"
 #include "util/result.hpp"
@@ -46,8 +46,8 @@ class SeenPlayersCollector {
   std::unordered_map<std::string, SeenPlayer> players_;  // by puuid
 };
 
-// thread: blocking pool (reads every file of the folder).
-std::vector<SeenPlayer> collect_seen_players(const std::filesystem::path& matches_dir, std::string platform);
+// thread: blocking pool (scans the whole match cache).
+std::vector<SeenPlayer> collect_seen_players(MatchCacheIndex& matches, std::string platform);
 
 // thread: runtime. "Unknown platform '{platform}'" without a regional route;
 // the scan runs on the blocking pool.

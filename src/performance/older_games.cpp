@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <span>
 #include <unordered_set>
 
 #include "helpers/match_ids.hpp"
 #include "matches/match_fetch.hpp"
-#include "matches/match_files.hpp"
 #include "proxy/riot_request.hpp"
 #include "riot/document_shapes.hpp"
 #include "riot/platform.hpp"
@@ -56,8 +56,8 @@ struct Loaded {
 
 // The run up to its end; a failure here is the run's error.
 Task<Result<Loaded>> load_older(std::shared_ptr<Performance> performance, std::string platform, std::string puuid) {
-  auto scan = [dir = performance->matches()->matches_dir(), puuid]() -> Result<std::vector<ProgressRow>> {
-    return scan_progress_rows(dir, puuid);
+  auto scan = [matches = performance->matches()->match_index(), puuid]() -> Result<std::vector<ProgressRow>> {
+    return scan_progress_rows(*matches, puuid);
   };
   auto saved = co_await performance->runtime().run_blocking(std::move(scan));
   if (!saved) co_return fail(saved.error());
@@ -82,13 +82,17 @@ Task<Result<Loaded>> load_older(std::shared_ptr<Performance> performance, std::s
 
 }  // namespace
 
-std::vector<ProgressRow> scan_progress_rows(const std::filesystem::path& matches_dir, const std::string& puuid) {
-  return compare_rows(list_cached_summaries(matches_dir), puuid);
+std::vector<ProgressRow> scan_progress_rows(MatchCacheIndex& matches, const std::string& puuid) {
+  const auto cached = matches.records();
+  std::vector<const MatchSummary*> records;
+  records.reserve(cached.size());
+  for (const auto& record : cached) records.push_back(record.get());
+  return compare_rows(std::span<const MatchSummary* const>(records), puuid);
 }
 
 Task<Result<ProgressView>> progress_view(std::shared_ptr<Performance> performance, std::string puuid) {
-  auto scan = [dir = performance->matches()->matches_dir(), puuid]() -> Result<std::vector<ProgressRow>> {
-    return scan_progress_rows(dir, puuid);
+  auto scan = [matches = performance->matches()->match_index(), puuid]() -> Result<std::vector<ProgressRow>> {
+    return scan_progress_rows(*matches, puuid);
   };
   auto rows = co_await performance->runtime().run_blocking(std::move(scan));
   if (!rows) co_return fail(rows.error());

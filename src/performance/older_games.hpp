@@ -5,11 +5,11 @@
 #include <boost/describe/class.hpp>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "matches/match_index.hpp"
 #include "performance/job_progress.hpp"
 #include "performance/performance.hpp"
 #include "util/result.hpp"
@@ -24,9 +24,9 @@ struct ProgressView {
 };
 BOOST_DESCRIBE_STRUCT(ProgressView, (), (puuid, rows, older))
 
-// thread: blocking pool (reads and parses every file of the folder). The
-// player's rows over every readable match summary in `matches_dir`.
-std::vector<ProgressRow> scan_progress_rows(const std::filesystem::path& matches_dir, const std::string& puuid);
+// thread: blocking pool (scans the whole match cache). The player's rows
+// over every readable match summary in the cache.
+std::vector<ProgressRow> scan_progress_rows(MatchCacheIndex& matches, const std::string& puuid);
 
 // thread: runtime. The rows of `puuid` with the older-games job's record.
 // Fails only when the scan cannot complete.

@@ -51,7 +51,7 @@ class ClientImportTest : public ::testing::Test {
   }
 
   ClientImportPorts ports() {
-    return ClientImportPorts{link, matches_dir, client_games_dir, &runtime, serial};
+    return ClientImportPorts{link, matches, client_games_dir, &runtime, serial};
   }
   Result<std::size_t> import(OwnPlayer player = {kOwnPuuid, "quill HARROW", "euw"}) {
     return runtime.block_on(import_client_games(ports(), std::move(player)));
@@ -77,6 +77,7 @@ class ClientImportTest : public ::testing::Test {
   std::shared_ptr<LcuLink> link = testing::make_link(runtime, testing::lcu_config(certs), &client);
   TempDir dir;
   std::filesystem::path matches_dir = dir.path() / "matches";
+  std::shared_ptr<MatchCacheIndex> matches = std::make_shared<MatchCacheIndex>(matches_dir);
   std::filesystem::path client_games_dir = dir.path() / "nested" / "client_games";
   std::shared_ptr<AsyncMutex> serial = std::make_shared<AsyncMutex>();
 };
@@ -128,7 +129,7 @@ TEST_F(ClientImportTest, ListFailureEndsTheImportWithItsText) {
   EXPECT_EQ(import().error(), "League client error 503: not ready");
   EXPECT_TRUE(game_requests().empty());
   EXPECT_EQ(runtime.block_on(import_client_games(
-                ClientImportPorts{testing::make_link(runtime, testing::lcu_config(certs)), matches_dir,
+                ClientImportPorts{testing::make_link(runtime, testing::lcu_config(certs)), matches,
                                   client_games_dir, &runtime, serial},
                 OwnPlayer{kOwnPuuid, "Quill Harrow", "EUW"}))
                 .error(),

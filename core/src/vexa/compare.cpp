@@ -61,9 +61,18 @@ bool matches_filters(const Participant& p, std::string_view role, std::int64_t c
 }  // namespace
 
 std::vector<const MatchSummary*> select_ranked_games(std::span<const MatchSummary> matches, std::string_view puuid) {
+  std::vector<const MatchSummary*> all;
+  all.reserve(matches.size());
+  for (const MatchSummary& m : matches) all.push_back(&m);
+  return select_ranked_games(std::span<const MatchSummary* const>(all), puuid);
+}
+
+std::vector<const MatchSummary*> select_ranked_games(std::span<const MatchSummary* const> matches,
+                                                     std::string_view puuid) {
   std::vector<const MatchSummary*> out;
   std::unordered_set<std::string_view> seen;
-  for (const MatchSummary& m : matches) {
+  for (const MatchSummary* record : matches) {
+    const MatchSummary& m = *record;
     if (!is_ranked_queue(m.queueId) || m.remake || !find_player(m, puuid)) continue;
     if (!seen.insert(m.id).second) continue;
     out.push_back(&m);
@@ -118,6 +127,13 @@ CompareSide compare_players(std::span<const MatchSummary> matches, std::string_v
 }
 
 std::vector<ProgressRow> compare_rows(std::span<const MatchSummary> matches, std::string_view puuid) {
+  std::vector<const MatchSummary*> all;
+  all.reserve(matches.size());
+  for (const MatchSummary& m : matches) all.push_back(&m);
+  return compare_rows(std::span<const MatchSummary* const>(all), puuid);
+}
+
+std::vector<ProgressRow> compare_rows(std::span<const MatchSummary* const> matches, std::string_view puuid) {
   std::vector<ProgressRow> rows;
   for (const MatchSummary* m : select_ranked_games(matches, puuid)) rows.push_back(progress_row(*m, *find_player(*m, puuid)));
   return rows;
@@ -139,7 +155,7 @@ ProgressRow progress_row(const MatchSummary& game, const Participant& player) {
   row.deaths = player.deaths;
   row.kp = kill_participation(game, player);
   if (game.full) {
-    const GameVexa scored = score_game_vexa(game, player.puuid, {});
+    const GameVexa scored = score_game_vexa(game, player.puuid, std::span<const MatchSummary* const>());
     if (scored.versus == "lane" && scored.vexa) {
       ProgressVexa v{scored.vexa->overall, {}};
       for (const Area& a : scored.vexa->areas) v.areas.push_back(a.score);

@@ -91,6 +91,8 @@ BOOST_DESCRIBE_STRUCT(ProgressRow,
 // Solo and flex games with the player, no remakes, the first record of each
 // id; oldest first (equal times by id).
 std::vector<const MatchSummary*> select_ranked_games(std::span<const MatchSummary> matches, std::string_view puuid);
+std::vector<const MatchSummary*> select_ranked_games(std::span<const MatchSummary* const> matches,
+                                                     std::string_view puuid);
 
 // `role` empty: no role filter; `champion` 0: no champion filter.
 CompareSide compare_players(std::span<const MatchSummary> matches, std::string_view puuid, std::string_view role,
@@ -98,6 +100,7 @@ CompareSide compare_players(std::span<const MatchSummary> matches, std::string_v
 
 // One row per ranked game, oldest first, without a limit.
 std::vector<ProgressRow> compare_rows(std::span<const MatchSummary> matches, std::string_view puuid);
+std::vector<ProgressRow> compare_rows(std::span<const MatchSummary* const> matches, std::string_view puuid);
 
 ProgressRow progress_row(const MatchSummary& game, const Participant& player);
 

@@ -117,6 +117,14 @@ Vexa vexa_from_areas(const AreaMeans& means, std::uint64_t games) {
 
 GameVexa score_game_vexa(const MatchSummary& match, std::string_view puuid,
                          std::span<const MatchSummary> other_matches) {
+  std::vector<const MatchSummary*> others;
+  others.reserve(other_matches.size());
+  for (const MatchSummary& m : other_matches) others.push_back(&m);
+  return score_game_vexa(match, puuid, std::span<const MatchSummary* const>(others));
+}
+
+GameVexa score_game_vexa(const MatchSummary& match, std::string_view puuid,
+                         std::span<const MatchSummary* const> other_matches) {
   const Participant* player = find_player(match, puuid);
   if (!player) return unscored("This player isn't in this game.");
   if (match.remake) return unscored("Remake: no VEXA.");
@@ -155,7 +163,8 @@ GameVexa score_game_vexa(const MatchSummary& match, std::string_view puuid,
   // The self baseline: the player's other games of the same kind (full or
   // not), on this champion if there are enough, else in this role, else all.
   std::vector<LaneGame> by_champion, by_role, all;
-  for (const MatchSummary& other : other_matches) {
+  for (const MatchSummary* other_match : other_matches) {
+    const MatchSummary& other = *other_match;
     if (other.id == match.id || other.remake || other.full != match.full || other.queueId == arena_queue) continue;
     const Participant* self = find_player(other, puuid);
     if (!self) continue;

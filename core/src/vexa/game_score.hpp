@@ -42,5 +42,8 @@ double round_score(double value);
 // itself (matched by id) are ignored when the self baseline is chosen.
 GameVexa score_game_vexa(const MatchSummary& match, std::string_view puuid,
                          std::span<const MatchSummary> other_matches);
+// The same over records held elsewhere (an in-memory index of the cache).
+GameVexa score_game_vexa(const MatchSummary& match, std::string_view puuid,
+                         std::span<const MatchSummary* const> other_matches);
 
 }  // namespace tarnwick
