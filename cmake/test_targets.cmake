@@ -4,9 +4,10 @@
 # only), while the program and its libraries keep the configuration's flags.
 # Under the sanitizers (-O0 -g) only the debug information shrinks.
 # (g++ 12 at -O1 warns falsely about libstdc++'s own string copies, hence
-# -Wno-array-bounds.)
+# the two -Wno-.)
 function(tarnwick_test_target target)
-  target_compile_options(${target} PRIVATE -g1 $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1 -Wno-array-bounds>)
+  target_compile_options(${target} PRIVATE -g1
+    $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1 -Wno-array-bounds -Wno-stringop-overflow>)
 endfunction()
 
 # The test targets' precompiled header (tests/test_pch.hpp): compiled once by
