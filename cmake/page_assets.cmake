@@ -31,11 +31,12 @@ function(tarnwick_program_page target function)
     file(GLOB_RECURSE ui_sources CONFIGURE_DEPENDS ${ui}/src/* ${ui}/public/*)
     file(GLOB ui_top CONFIGURE_DEPENDS ${ui}/*.html ${ui}/*.json ${ui}/*.ts ${ui}/*.js ${ui}/*.mjs)
     set(stamp ${CMAKE_CURRENT_BINARY_DIR}/ui-build.stamp)
+    # The page shows the program's version, handed over here (vite.config.ts).
     add_custom_command(OUTPUT ${stamp}
-      COMMAND npm run build --silent
+      COMMAND ${CMAKE_COMMAND} -E env TARNWICK_VERSION=${PROJECT_VERSION} npm run build --silent
       COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
       WORKING_DIRECTORY ${ui}
-      DEPENDS ${ui_sources} ${ui_top}
+      DEPENDS ${ui_sources} ${ui_top} ${TARNWICK_GENERATED_DIR}/tarnwick_version.hpp
       COMMENT "Building the page (npm run build in ui/)"
       VERBATIM)
   elseif(NOT EXISTS ${dist}/index.html)

@@ -3,7 +3,11 @@
 #include <array>
 #include <utility>
 
+#include "tarnwick_version.hpp"
+
 namespace tarnwick {
+
+std::string build_version() { return kVersion; }
 
 Result<Config> apply_config_overrides(Config config, const boost::json::object& overrides) {
   const std::array<std::pair<const char*, std::string Config::*>, 11> fields{{

@@ -10,11 +10,15 @@
 
 namespace tarnwick {
 
+// The project's version, as the build set it (config.cpp reads the generated
+// header, so a version bump rebuilds that file alone).
+std::string build_version();
+
 struct Config {
   std::string productName = "Tarnwick";
   std::string identifier = "gg.tarnwick.app";
-  std::string version = "1.6.0";
-  std::string userAgent = "Tarnwick/1.6.0";
+  std::string version = build_version();
+  std::string userAgent = "Tarnwick/" + build_version();
 
   std::string serverUrl = "https://api.tarnwick.gg";  // the default of the serverUrl setting
   std::string dataDragonBase = "https://ddragon.leagueoflegends.com";

@@ -6,6 +6,7 @@
 #include "net/body_text.hpp"
 #include "net/url_parts.hpp"
 #include "opgg/mcp_reply.hpp"
+#include "tarnwick_version.hpp"
 
 namespace tarnwick {
 
@@ -20,7 +21,6 @@ constexpr std::size_t kMaxReplyBody = 4u << 20;
 
 constexpr std::string_view kProtocolVersion = "2025-06-18";
 constexpr std::string_view kClientName = "tarnwick";
-constexpr std::string_view kClientVersion = "1.6.0";
 
 // The endpoint is fixed at start; anything but https (or plain http to this
 // machine, for tests and local proxies) would send the player's requests in
@@ -54,7 +54,7 @@ std::string initialize_body() {
       {"params",
        bj::object{{"protocolVersion", kProtocolVersion},
                   {"capabilities", bj::object{}},
-                  {"clientInfo", bj::object{{"name", kClientName}, {"version", kClientVersion}}}}},
+                  {"clientInfo", bj::object{{"name", kClientName}, {"version", kVersion}}}}},
   });
 }
 

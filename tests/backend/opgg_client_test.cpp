@@ -13,6 +13,7 @@
 #include "peers/fake_opgg.hpp"
 #include "runtime/gather.hpp"
 #include "support/fake_clock.hpp"
+#include "tarnwick_version.hpp"
 
 namespace tarnwick {
 namespace {
@@ -55,7 +56,8 @@ TEST_F(OpggClientTest, FirstCallOpensTheSessionAndLaterCallsOnlyCallTheTool) {
   ASSERT_EQ(requests.size(), 3u);
   EXPECT_EQ(requests[0].body,
             R"({"id":0,"jsonrpc":"2.0","method":"initialize","params":{"capabilities":{},)"
-            R"("clientInfo":{"name":"tarnwick","version":"1.6.0"},"protocolVersion":"2025-06-18"}})");
+            R"("clientInfo":{"name":"tarnwick","version":")" + std::string(kVersion) +
+                R"("},"protocolVersion":"2025-06-18"}})");
   EXPECT_EQ(requests[1].body, R"({"jsonrpc":"2.0","method":"notifications/initialized"})");
   // The caller's arguments go out unchanged, keys in ascending order.
   EXPECT_EQ(requests[2].body, R"({"id":1,"jsonrpc":"2.0","method":"tools/call","params":)"

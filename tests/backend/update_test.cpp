@@ -18,6 +18,7 @@
 #include "peers/test_certs.hpp"
 #include "support/minisign_signer.hpp"
 #include "support/service_fixture.hpp"
+#include "tarnwick_version.hpp"
 
 using namespace tarnwick;
 using namespace std::chrono_literals;
@@ -143,6 +144,18 @@ TEST(UpdateCheck, AnOlderReleaseIsNoUpdate) {
   EXPECT_TRUE(u.f.events("update-available").empty());
   EXPECT_EQ(u.f.app.call("pending_update"), tarnwick::Reply("null"));
   EXPECT_EQ(u.f.app.call("install_update"), tarnwick::Reply(fail("No update available")));
+}
+
+TEST(UpdateCheck, TheRunningVersionIsTheBuildsVersion) {
+  // The build's one version is what the check compares and what it announces
+  // itself as: a release of that same version is no update.
+  UpdateFixture u(kVersion);
+  u.f.app.runtime().block_on(check_for_update(u.f.app.app()));
+  auto checks = u.f.service.requests_to("/updates/");
+  ASSERT_FALSE(checks.empty());
+  EXPECT_EQ(checks[0].header("User-Agent"), std::string("Tarnwick/") + kVersion);
+  EXPECT_TRUE(u.f.events("update-available").empty());
+  EXPECT_EQ(u.f.app.call("pending_update"), tarnwick::Reply("null"));
 }
 
 TEST(UpdateCheck, TheManifestComesOverHttps) {

@@ -61,22 +61,17 @@ class FakeLeagueClient {
 class FaultyLeagueClient {
  public:
   explicit FaultyLeagueClient(const TestCertificates& certs, int refuse_upgrades = 0);
-  ~FaultyLeagueClient();
-  FaultyLeagueClient(const FaultyLeagueClient&) = delete;
-  FaultyLeagueClient& operator=(const FaultyLeagueClient&) = delete;
 
-  unsigned short port() const;
+  unsigned short port() const { return server_.port(); }
   std::string lockfile_text() const;
   void write_lockfile(const std::filesystem::path& install_dir) const;
 
-  int refused() const;
-  int accepted() const;
+  int refused() const { return server_.refused_websockets(); }
+  int accepted() const { return server_.accepted_websockets(); }
   int rest_answers() const;
 
-  struct Impl;
-
  private:
-  std::unique_ptr<Impl> impl_;
+  PeerServer server_;
 };
 
 // The running game's Live Client Data API: HTTPS with the test root.

@@ -84,6 +84,17 @@ class PeerServer {
   // The next accepted connection not yet handed out, or null on time-out.
   std::shared_ptr<PeerWebSocket> wait_for_websocket(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+  // A peer failing below the protocol: the first `refuse_upgrades` upgrades
+  // get 403, and an accepted connection reads `fall_silent_after` messages,
+  // then reads nothing more (pings go unanswered) and stays open: a half-open peer.
+  struct WebSocketFaults {
+    int refuse_upgrades = 0;
+    std::optional<std::size_t> fall_silent_after;
+  };
+  void set_websocket_faults(WebSocketFaults faults);
+  int refused_websockets() const;
+  int accepted_websockets() const;
+
   struct Impl;
 
  private:

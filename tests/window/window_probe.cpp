@@ -1,6 +1,7 @@
 // tarnwick-window-probe OUT.png TIMEOUT_SECONDS [SINCE_NS]
 // tarnwick-window-probe --close
 // tarnwick-window-probe --identity TIMEOUT_SECONDS
+// tarnwick-window-probe --hidden TIMEOUT_SECONDS
 //
 // Looks at the X display from outside the program: finds the top-level
 // window titled "Tarnwick", waits until the page has painted into it (more
@@ -15,7 +16,8 @@
 // it to its launcher by, and who owns it:
 //   class INSTANCE CLASS app-id ID pid N
 // (WM_CLASS, the _GTK_APPLICATION_ID GTK sets for a GApplication's window,
-// and _NET_WM_PID).
+// and _NET_WM_PID). With --hidden it waits until no Tarnwick window is shown
+// (exit 1 when one still is at the time-out).
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -160,6 +162,16 @@ int print_identity(Display* display, long long deadline) {
   return 1;
 }
 
+int wait_hidden(Display* display, long long deadline) {
+  for (;;) {
+    if (!find_window(display)) return 0;
+    if (now_ns() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::fprintf(stderr, "tarnwick-window-probe: the Tarnwick window is still shown\n");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -173,6 +185,12 @@ int main(int argc, char** argv) {
     XSetErrorHandler(ignore_x_error);
     return print_identity(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),
                           now_ns() + std::atoll(argv[2]) * 1'000'000'000LL);
+  }
+  if (argc == 3 && std::string(argv[1]) == "--hidden") {
+    gtk_init(nullptr, nullptr);
+    XSetErrorHandler(ignore_x_error);
+    return wait_hidden(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()),
+                       now_ns() + std::atoll(argv[2]) * 1'000'000'000LL);
   }
   if (argc < 3) {
     std::fprintf(stderr, "usage: tarnwick-window-probe OUT.png TIMEOUT_SECONDS [SINCE_NS]\n");

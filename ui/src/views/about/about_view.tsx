@@ -2,7 +2,7 @@ import { Logo } from '../../frame/logo';
 import { format_version } from '../../shared/format';
 
 // The page's own version: the About tab names the build it belongs to.
-export const PAGE_VERSION = '1.6.0';
+export const PAGE_VERSION = __TARNWICK_VERSION__;
 
 export default function AboutView() {
   return (

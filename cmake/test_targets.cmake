@@ -1,0 +1,28 @@
+# How the test code is built. The tests, the fake peers, the fixtures and the
+# browser-test harness are most of what the build compiles, and how fast they
+# run matters little: they are compiled for build speed (-O1, line tables
+# only), while the program and its libraries keep the configuration's flags.
+# Under the sanitizers (-O0 -g) only the debug information shrinks.
+# (g++ 12 at -O1 warns falsely about libstdc++'s own string copies, hence
+# the two -Wno-.)
+function(tarnwick_test_target target)
+  target_compile_options(${target} PRIVATE -g1
+    $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1 -Wno-array-bounds -Wno-stringop-overflow>)
+endfunction()
+
+# The test targets' precompiled header (tests/test_pch.hpp): compiled once by
+# `owner`, reused by the other targets given, which must be compiled with the
+# same flags (tarnwick_test_target) and at least the owner's definitions (g++
+# refuses the header otherwise, and -Winvalid-pch says so).
+function(tarnwick_test_pch owner)
+  get_target_property(owned ${owner} PRECOMPILE_HEADERS)
+  if(NOT owned)
+    target_precompile_headers(${owner} PRIVATE ${PROJECT_SOURCE_DIR}/tests/test_pch.hpp)
+    # A header gcc cannot use is parsed as text instead, silently: say so.
+    target_compile_options(${owner} PRIVATE -Winvalid-pch)
+  endif()
+  foreach(target ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+  endforeach()
+endfunction()

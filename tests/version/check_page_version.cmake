@@ -1,0 +1,22 @@
+# The page's package files carry the program's version, set once in the
+# top-level CMakeLists.txt: a version bumped there and not in ui/ fails here.
+# Run: cmake -DVERSION=<version> -DUI=<repo>/ui -P check_page_version.cmake
+cmake_minimum_required(VERSION 3.25)
+set(faults)
+foreach(file package.json package-lock.json)
+  file(READ ${UI}/${file} text)
+  string(JSON found GET "${text}" version)
+  if(NOT found STREQUAL VERSION)
+    list(APPEND faults "ui/${file} has version ${found}, the program ${VERSION}")
+  endif()
+endforeach()
+file(READ ${UI}/package-lock.json lock)
+string(JSON found GET "${lock}" packages "" version)
+if(NOT found STREQUAL VERSION)
+  list(APPEND faults "ui/package-lock.json's root package has version ${found}, the program ${VERSION}")
+endif()
+if(faults)
+  list(JOIN faults "\n" text)
+  message(FATAL_ERROR "${text}")
+endif()
+message(STATUS "the page's version is ${VERSION}")
