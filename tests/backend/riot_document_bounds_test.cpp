@@ -27,6 +27,13 @@ using test::Reply;
 // The whole process (the fake service included) stays under this while
 // five hostile documents of one kind are read at once.
 constexpr std::size_t kPeakLimitBytes = 300u << 20;
+// A sanitizer's shadow memory and quarantine of freed blocks make the
+// resident set say nothing about what the program itself holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentSetMeansSomething = false;
+#else
+constexpr bool kResidentSetMeansSomething = true;
+#endif
 constexpr std::uintmax_t kLargestCacheFile = 1u << 20;
 
 // VmHWM: the peak resident set since the process started or since
@@ -156,7 +163,7 @@ TEST_F(RiotDocumentBounds, DocumentsBeyondAnyGameAreUnreadableCheapAndNeverStore
 
   const std::size_t peak = peak_rss();
   RecordProperty("peak_rss_mb", std::to_string(peak >> 20));
-  EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
+  if (kResidentSetMeansSomething) EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
   EXPECT_FALSE(std::filesystem::exists(g.data->matches_dir() / "timelines"));
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(std::filesystem::exists(match_file("EUW1_720000077" + std::to_string(i))));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(g.f.app.data_folders().cache))
