@@ -163,7 +163,9 @@ TEST_F(RiotDocumentBounds, DocumentsBeyondAnyGameAreUnreadableCheapAndNeverStore
 
   const std::size_t peak = peak_rss();
   RecordProperty("peak_rss_mb", std::to_string(peak >> 20));
-  if (kResidentSetMeansSomething) EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
+  if (kResidentSetMeansSomething) {
+    EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
+  }
   EXPECT_FALSE(std::filesystem::exists(g.data->matches_dir() / "timelines"));
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(std::filesystem::exists(match_file("EUW1_720000077" + std::to_string(i))));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(g.f.app.data_folders().cache))
