@@ -112,6 +112,11 @@ class RiotDocumentBounds : public ::testing::Test {
 };
 
 TEST_F(RiotDocumentBounds, DocumentsBeyondAnyGameAreUnreadableCheapAndNeverStored) {
+#if defined(__SANITIZE_THREAD__)
+  // Thread-checked code reads millions of elements too slowly for the calls'
+  // limits; the readers' caps are checked alike in every other build.
+  GTEST_SKIP() << "too slow under ThreadSanitizer";
+#endif
   reset_peak_rss();
 
   // get_game: half a million empty participants in 1 MB.
