@@ -37,10 +37,10 @@ bool dispatch_command(CommandRequest& request) {
 }
 
 void run_command(const CommandRow& row, CommandRequest& request) {
-  CommandCall call{request.app, nullptr, {}};
+  CommandInput input{request.app, nullptr, {}};
   if (row.takes_state) {
-    call.state = lookup_app_state(request.app);
-    if (!call.state) {
+    input.state = lookup_app_state(request.app);
+    if (!input.state) {
       request.resolve(fail(state_not_registered(row.name)));
       return;
     }
@@ -50,17 +50,14 @@ void run_command(const CommandRow& row, CommandRequest& request) {
     request.resolve(fail(std::move(args.error())));
     return;
   }
-  call.args = std::move(*args);
+  input.args = std::move(*args);
 
-  if (row.mode == RunMode::Task) {
-    answer_from_task(request.app.runtime(), row.task(std::move(call)), std::move(request.resolve));
-    return;
-  }
   // Every exception, not only std::exception: the page must get an answer.
+  // A task row's handler only makes its coroutine here; what its body throws
+  // is caught by answer_from_task.
   InlineAnswer answer = fail("internal error");
   try {
-    if (row.sync) answer = row.sync(call);
-    else answer = row.inline_or_later(call);
+    answer = row.run(std::move(input));
   } catch (...) {
     answer = fail(internal_error(std::current_exception()));
   }

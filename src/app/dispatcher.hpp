@@ -10,8 +10,8 @@ namespace tarnwick {
 struct CommandRequest {
   std::string name;
   CommandBody body;
-  // Called exactly once, on the dispatcher's thread (inline, direct and
-  // rejected calls) or on a runtime worker (tasks).
+  // Called exactly once, on the dispatcher's thread (at-once and rejected
+  // calls) or on a runtime worker (tasks).
   std::function<void(Reply)> resolve;
   AppHandle app;
 };
@@ -22,8 +22,8 @@ struct CommandRequest {
 bool dispatch_command(CommandRequest& request);
 
 // thread: main. Runs one row for `request` as dispatch_command does once it
-// found the row: reads the state and the arguments, then answers inline,
-// directly or from a task; a handler that throws anything answers
+// found the row: reads the state and the arguments, then answers at once
+// or from a task; a handler that throws anything answers
 // "internal error: ...".
 void run_command(const CommandRow& row, CommandRequest& request);
 

@@ -71,14 +71,14 @@ Reply run_row(TestApp& t, const CommandRow& row) {
 TEST(Dispatcher, AnythingAHandlerThrowsAnswersAnInternalError) {
   TestApp t;  // two runtime workers, two blocking threads
   const CommandRow throwing[] = {
-      {"direct", RunMode::Direct, {}, false, &throw_directly},
-      {"task", RunMode::Task, {}, false, nullptr, &throw_in_task},
-      {"blocking", RunMode::Task, {}, false, nullptr, &throw_in_blocking_job},
+      command_row<&throw_directly>("direct", false),
+      command_row<&throw_in_task>("task", false),
+      command_row<&throw_in_blocking_job>("blocking", false),
   };
   for (int round = 0; round < 3; ++round)
     for (const auto& row : throwing)
       EXPECT_EQ(run_row(t, row), Reply(fail("internal error: unknown exception"))) << row.name;
-  const CommandRow alive{"alive", RunMode::Task, {}, false, nullptr, &answer_from_blocking_job};
+  const CommandRow alive = command_row<&answer_from_blocking_job>("alive", false);
   EXPECT_EQ(run_row(t, alive), Reply(std::string("\"alive\"")));
 }
 
@@ -155,8 +155,80 @@ TEST(Dispatcher, TableNamesAreUniqueAndWellFormed) {
     EXPECT_TRUE(seen.insert(row.name).second) << row.name;
     EXPECT_GE(row.name.size(), 7u);
     EXPECT_LE(row.name.size(), 25u);
-    EXPECT_TRUE(row.mode == RunMode::Task ? row.task != nullptr
-                                          : row.sync != nullptr || (row.mode == RunMode::Inline && row.inline_or_later))
-        << row.name;
+    EXPECT_TRUE(row.run != nullptr) << row.name;
   }
+}
+
+// Where a row runs follows from its handler's type: these answer at once on
+// the calling thread, every other command runs as a task.
+TEST(Dispatcher, AtOnceRowsAreTheShortOnes) {
+  const std::set<std::string_view> at_once = {
+      "get_settings",  "settings_backup_info", "cancel_sign_in",   "open_patch_notes", "get_performance_state",
+      "start_performance_refresh", "pending_update", "set_server", "compare_state",    "lcu_status",
+      "list_presets",  "delete_preset",        "clear_cache",      "start_load_older", "start_compare"};
+  std::set<std::string_view> found;
+  for (const auto& row : command_table())
+    if (row.mode == RunMode::AtOnce) found.insert(row.name);
+  EXPECT_EQ(found, at_once);
+}
+
+namespace {
+
+Result<void> no_zero(const bj::value& v) {
+  if (v.is_int64() && v.get_int64() == 0) return fail("zero");
+  return {};
+}
+
+struct Sample {
+  std::string name;
+  std::uint32_t count;
+  std::optional<std::int64_t> before;
+  std::optional<std::vector<std::string>> ids;
+  std::optional<bool> on;
+  CheckedValue<&no_zero> value;
+  std::optional<CheckedRecord<&no_zero>> record;
+};
+BOOST_DESCRIBE_STRUCT(Sample, (), (name, count, before, ids, on, value, record))
+
+}  // namespace
+
+// The argument struct gives the row's specs in declared order and is filled
+// from what read_args accepted; absent and null optionals are empty.
+TEST(Dispatcher, DescribedArguments) {
+  auto specs = arg_specs<Sample>();
+  ASSERT_EQ(specs.size(), 7u);
+  const std::pair<std::string_view, ArgKind> kinds[] = {
+      {"name", ArgKind::Text},       {"count", ArgKind::SmallInteger}, {"before", ArgKind::Integer},
+      {"ids", ArgKind::TextArray},   {"on", ArgKind::Boolean},         {"value", ArgKind::Value},
+      {"record", ArgKind::Record}};
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    EXPECT_EQ(specs[i].key, kinds[i].first);
+    EXPECT_EQ(specs[i].kind, kinds[i].second) << specs[i].key;
+    EXPECT_EQ(specs[i].optional, i >= 2 && i != 5) << specs[i].key;
+    EXPECT_EQ(specs[i].check != nullptr, i >= 5) << specs[i].key;
+  }
+  EXPECT_EQ(read_args("cmd", specs, CommandBody{bj::parse(R"({"name":"a","count":1,"value":0})")}).error(),
+            "invalid args `value` for command `cmd`: zero");
+
+  auto full = read_args("cmd", specs, CommandBody{bj::parse(
+      R"({"name":"a","count":4294967295,"before":-3,"ids":["x"],"on":false,"value":[1],"record":{"k":2}})")});
+  ASSERT_TRUE(full) << full.error();
+  auto s = args_as<Sample>(*full);
+  EXPECT_EQ(s.name, "a");
+  EXPECT_EQ(s.count, 4294967295u);
+  EXPECT_EQ(s.before, -3);
+  EXPECT_EQ(s.ids, std::vector<std::string>{"x"});
+  EXPECT_EQ(s.on, false);
+  EXPECT_EQ(s.value.value, bj::parse("[1]"));
+  ASSERT_TRUE(s.record);
+  EXPECT_EQ(s.record->value, bj::parse(R"({"k":2})"));
+
+  auto bare = read_args("cmd", specs, CommandBody{bj::parse(R"({"name":"","count":0,"before":null,"on":null,"value":null})")});
+  ASSERT_TRUE(bare) << bare.error();
+  auto b = args_as<Sample>(*bare);
+  EXPECT_FALSE(b.before);
+  EXPECT_FALSE(b.ids);
+  EXPECT_FALSE(b.on);
+  EXPECT_TRUE(b.value.value.is_null());
+  EXPECT_FALSE(b.record);
 }

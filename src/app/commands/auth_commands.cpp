@@ -10,7 +10,8 @@ namespace {
 
 // The frame of the calling command keeps `state` (and so every reference
 // here) alive until the service call ends.
-AccountContext account_context(const CommandCall& call) {
+template <class A>
+AccountContext account_context(const Call<A>& call) {
   AppState& state = *call.state;
   return {call.app.runtime(), *state.http, *state.server, *state.auth->credentials, state.auth->account_lock};
 }
@@ -46,9 +47,9 @@ Reply cancel_sign_in_command(const CommandCall& call) {
   return null_reply();
 }
 
-Task<Reply> submit_riot_id_command(CommandCall call) {
+Task<Reply> submit_riot_id_command(Call<SubmitRiotIdArgs> call) {
   auto context = account_context(call);
-  auto riot_id = call.args.text("riotId");
+  auto riot_id = std::move(call.args.riotId);
   auto result = co_await submit_riot_id(std::move(context), std::move(riot_id));
   if (!result) co_return fail(result.error());
   co_return write_auth_state(*result);

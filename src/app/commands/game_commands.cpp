@@ -17,22 +17,22 @@ GameSources game_sources(const std::shared_ptr<AppState>& state) {
 
 }  // namespace
 
-Task<Reply> get_game_command(CommandCall call) {
-  auto view = co_await get_game(game_sources(call.state), call.args.text("platform"), call.args.text("puuid"),
-                                call.args.text("matchId"));
+Task<Reply> get_game_command(Call<GameArgs> call) {
+  auto view = co_await get_game(game_sources(call.state), std::move(call.args.platform), std::move(call.args.puuid),
+                                std::move(call.args.matchId));
   if (!view) co_return fail(view.error());
   co_return game_view_json(*view);
 }
 
-Task<Reply> get_game_damage_command(CommandCall call) {
-  auto damage = co_await compute_game_damage(game_sources(call.state), call.args.text("platform"),
-                                             call.args.text("puuid"), call.args.text("matchId"));
+Task<Reply> get_game_damage_command(Call<GameArgs> call) {
+  auto damage = co_await compute_game_damage(game_sources(call.state), std::move(call.args.platform),
+                                             std::move(call.args.puuid), std::move(call.args.matchId));
   if (!damage) co_return fail(damage.error());
   co_return json_reply(json::to_value(*damage));
 }
 
-Task<Reply> get_active_game_command(CommandCall call) {
-  auto game = co_await get_active_game(call.state->matches, call.args.text("platform"), call.args.text("puuid"));
+Task<Reply> get_active_game_command(Call<ActiveGameArgs> call) {
+  auto game = co_await get_active_game(call.state->matches, std::move(call.args.platform), std::move(call.args.puuid));
   if (!game) co_return fail(game.error());
   co_return json_reply(json::to_value(*game));
 }

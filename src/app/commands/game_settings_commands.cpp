@@ -43,15 +43,15 @@ Task<Reply> settings_open(CommandCall call) {
   co_return optional_reply(co_await call.state->game_settings->open_file(std::move(dialogs)));
 }
 
-Task<Reply> settings_open_link(CommandCall call) {
-  auto preview = co_await call.state->game_settings->open_link(call.args.text("link"));
+Task<Reply> settings_open_link(Call<SettingsLinkArgs> call) {
+  auto preview = co_await call.state->game_settings->open_link(std::move(call.args.link));
   if (!preview) co_return fail(preview.error());
   co_return json_reply(json::to_value(*preview));
 }
 
-Task<Reply> settings_apply(CommandCall call) {
+Task<Reply> settings_apply(Call<SettingsApplyArgs> call) {
   std::vector<gs::SettingsCategory> categories;
-  for (const auto& key : call.args.texts("categories")) {
+  for (const auto& key : call.args.categories) {
     auto category = gs::category_from_key(key);
     if (!category) co_return fail(invalid_args("settings_apply", "categories", "unknown category `" + key + "`"));
     categories.push_back(*category);
@@ -75,8 +75,8 @@ Task<Reply> settings_share_list(CommandCall call) {
   co_return value_reply(co_await call.state->game_settings->share_list());
 }
 
-Task<Reply> settings_share_delete(CommandCall call) {
-  auto deleted = co_await call.state->game_settings->share_delete(call.args.text("id"));
+Task<Reply> settings_share_delete(Call<ShareDeleteArgs> call) {
+  auto deleted = co_await call.state->game_settings->share_delete(std::move(call.args.id));
   if (!deleted) co_return fail(deleted.error());
   co_return null_reply();
 }

@@ -27,8 +27,8 @@ Result<void> check_item_set_arg(const boost::json::value& value) {
 }
 Result<void> check_preset_arg(const boost::json::value& value) { return shape_of(json::from_value<Preset>(value)); }
 
-Task<Reply> import_runes_command(CommandCall call) {
-  auto page = read_rune_page_input(call.args.record("page")).value();
+Task<Reply> import_runes_command(Call<ImportRunesArgs> call) {
+  auto page = read_rune_page_input(call.args.page.value).value();
   auto& imports = *call.state->imports;
   if (auto checked = co_await check_rune_page(*imports.static_data(), page); !checked) co_return fail(checked.error());
   std::vector<std::int64_t> excluded;  // named: see the g++ 12 note in runtime.hpp
@@ -37,18 +37,18 @@ Task<Reply> import_runes_command(CommandCall call) {
   co_return null_reply();
 }
 
-Task<Reply> recommended_pages_command(CommandCall call) {
+Task<Reply> recommended_pages_command(Call<RecommendedPagesArgs> call) {
   auto& imports = *call.state->imports;
-  auto position = call.args.text("position");
-  auto fallback = call.args.integers("fallbackShards");
-  auto pages = co_await recommended_pages(*imports.link(), *imports.static_data(), call.args.integer("championId"),
+  auto position = std::move(call.args.position);
+  auto fallback = std::move(call.args.fallbackShards).value_or(std::vector<std::int64_t>{});
+  auto pages = co_await recommended_pages(*imports.link(), *imports.static_data(), call.args.championId,
                                           std::move(position), std::move(fallback));
   if (!pages) co_return fail(pages.error());
   co_return json_reply(json::to_value(*pages));
 }
 
-Task<Reply> import_swiftplay_command(CommandCall call) {
-  auto writes = read_slot_writes(call.args.record("writes")).value();
+Task<Reply> import_swiftplay_command(Call<ImportSwiftplayArgs> call) {
+  auto writes = read_slot_writes(call.args.writes.value).value();
   auto& imports = *call.state->imports;
   auto result = co_await import_swiftplay_slots(*imports.link(), *imports.static_data(), *imports.clock(),
                                                 std::move(writes));
@@ -56,27 +56,27 @@ Task<Reply> import_swiftplay_command(CommandCall call) {
   co_return json_reply(json::to_value(*result));
 }
 
-Task<Reply> import_item_set_command(CommandCall call) {
-  auto set = json::from_value<ItemSetInput>(call.args.record("set")).value();
+Task<Reply> import_item_set_command(Call<ImportItemSetArgs> call) {
+  auto set = json::from_value<ItemSetInput>(call.args.set.value).value();
   auto written = co_await write_item_set(*call.state->imports->link(), std::move(set));
   if (!written) co_return fail(written.error());
   co_return null_reply();
 }
 
-Task<Reply> save_preset_command(CommandCall call) {
-  auto preset = json::from_value<Preset>(call.args.record("preset")).value();
+Task<Reply> save_preset_command(Call<SavePresetArgs> call) {
+  auto preset = json::from_value<Preset>(call.args.preset.value).value();
   auto& imports = *call.state->imports;
   auto saved = co_await imports.presets().save(*imports.static_data(), std::move(preset));
   if (!saved) co_return fail(saved.error());
   co_return json_reply(json::to_value(*saved));
 }
 
-Reply list_presets_command(const CommandCall& call) {
-  return json_reply(json::to_value(call.state->imports->presets().list(call.args.integer("championId"))));
+Reply list_presets_command(const Call<ListPresetsArgs>& call) {
+  return json_reply(json::to_value(call.state->imports->presets().list(call.args.championId)));
 }
 
-Reply delete_preset_command(const CommandCall& call) {
-  if (auto removed = call.state->imports->presets().remove(call.args.text("id")); !removed)
+Reply delete_preset_command(const Call<DeletePresetArgs>& call) {
+  if (auto removed = call.state->imports->presets().remove(call.args.id); !removed)
     return fail(removed.error());
   return null_reply();
 }

@@ -21,8 +21,8 @@ Reply lcu_status_command(const CommandCall& call) {
   return json_reply(json::to_value(current_lcu_status(*call.state->lcu)));
 }
 
-Task<Reply> apply_champ_select_spells_command(CommandCall call) {
-  auto spells = call.args.integers("spells");
+Task<Reply> apply_champ_select_spells_command(Call<ChampSelectSpellsArgs> call) {
+  auto spells = std::move(call.args.spells);
   if (spells.size() != 2)
     co_return fail(invalid_args("apply_champ_select_spells", "spells",
                                 "expected an array of 2 integers, got " + std::to_string(spells.size())));

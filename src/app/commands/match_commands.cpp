@@ -10,37 +10,36 @@
 
 namespace tarnwick {
 
-Task<Reply> get_match_ids_command(CommandCall call) {
-  auto ids = co_await fetch_match_ids(call.state->matches, call.args.text("platform"), call.args.text("puuid"),
-                                      call.args.small("start"), call.args.small("count"),
-                                      call.args.opt_small("queue"));
+Task<Reply> get_match_ids_command(Call<MatchIdsArgs> call) {
+  auto ids = co_await fetch_match_ids(call.state->matches, std::move(call.args.platform), std::move(call.args.puuid),
+                                      call.args.start, call.args.count, call.args.queue);
   if (!ids) co_return fail(ids.error());
   co_return json_reply(json::to_value(*ids));
 }
 
-Task<Reply> get_matches_command(CommandCall call) {
-  std::string platform = call.args.text("platform");
+Task<Reply> get_matches_command(Call<MatchesArgs> call) {
+  std::string platform = std::move(call.args.platform);
   if (!platform_region(platform)) co_return fail("Unknown platform '" + platform + "'");
-  auto loaded = co_await fetch_match_summaries(call.state->matches, platform, call.args.texts("ids"));
+  auto loaded = co_await fetch_match_summaries(call.state->matches, platform, std::move(call.args.ids));
   if (loaded.summaries.empty() && loaded.first_error) co_return fail(*loaded.first_error);
   co_return json_reply(json::to_value(loaded.summaries));
 }
 
-Task<Reply> get_history_command(CommandCall call) {
-  HistoryQuery query{.platform = call.args.text("platform"),
-                     .puuid = call.args.text("puuid"),
-                     .start = call.args.small("start"),
-                     .count = call.args.small("count"),
-                     .queue = call.args.opt_small("queue"),
-                     .before = call.args.opt_integer("before")};
+Task<Reply> get_history_command(Call<HistoryArgs> call) {
+  HistoryQuery query{.platform = std::move(call.args.platform),
+                     .puuid = std::move(call.args.puuid),
+                     .start = call.args.start,
+                     .count = call.args.count,
+                     .queue = call.args.queue,
+                     .before = call.args.before};
   OwnPlayerSource own = own_player_of(call.state);
   auto page = co_await get_history(call.state->matches, std::move(query), std::move(own));
   if (!page) co_return fail(page.error());
   co_return json_reply(json::to_value(*page));
 }
 
-Task<Reply> seen_players_command(CommandCall call) {
-  auto players = co_await seen_players(call.state->matches, call.args.text("platform"));
+Task<Reply> seen_players_command(Call<SeenPlayersArgs> call) {
+  auto players = co_await seen_players(call.state->matches, std::move(call.args.platform));
   if (!players) co_return fail(players.error());
   co_return json_reply(json::to_value(*players));
 }

@@ -11,16 +11,16 @@
 
 namespace tarnwick {
 
-Task<Reply> get_build(CommandCall call) {
+Task<Reply> get_build(Call<BuildArgs> call) {
   auto state = call.state;
   auto data = co_await load_static_data(*state->static_data);
   if (!data) co_return fail(data.error());
-  auto entry = (*data)->champions.find(std::to_string(call.args.integer("championId")));
+  auto entry = (*data)->champions.find(std::to_string(call.args.championId));
   if (entry == (*data)->champions.end()) co_return fail("Unknown champion");
   // Named values, not temporaries inside co_await (g++ 12, see runtime.hpp).
-  std::string key = entry->second.id, position = call.args.text("position"), mode = call.args.text("mode");
+  std::string key = entry->second.id, position = std::move(call.args.position), mode = std::move(call.args.mode);
   auto build = co_await opgg_champion_build(*state->opgg, std::move(key), std::move(position), std::move(mode),
-                                            call.args.integer("championId"));
+                                            call.args.championId);
   if (!build) co_return fail(build.error());
   co_return json::write_record(*build);
 }
@@ -38,23 +38,23 @@ Result<void> check_live_tips_input(const boost::json::value& value) {
   return {};
 }
 
-Task<Reply> get_matchup_tips(CommandCall call) {
+Task<Reply> get_matchup_tips(Call<MatchupTipsArgs> call) {
   auto state = call.state;
   TipsRequest request;
-  request.championId = call.args.integer("championId");
-  request.enemies = call.args.integers("enemies");
-  request.laneOpponent = call.args.opt_integer("laneOpponent");
-  request.keystone = call.args.opt_integer("keystone");
-  request.buildItems = call.args.integers("buildItems");
-  if (call.args.find("live")) request.live = json::record_from_value<LiveTipsInput>(call.args.record("live")).value();
+  request.championId = call.args.championId;
+  request.enemies = std::move(call.args.enemies);
+  request.laneOpponent = call.args.laneOpponent;
+  request.keystone = call.args.keystone;
+  request.buildItems = std::move(call.args.buildItems);
+  if (call.args.live) request.live = json::record_from_value<LiveTipsInput>(call.args.live->value).value();
   TipsServices services{state->static_data, state->opgg, state->folders.cache};
   auto tips = co_await build_matchup_tips(std::move(services), std::move(request));
   if (!tips) co_return fail(tips.error());
   co_return json_reply(matchup_tips_json(*tips));
 }
 
-Task<Reply> get_tierlist(CommandCall call) {
-  auto path = tierlist_path(call.args.text("role"));
+Task<Reply> get_tierlist(Call<TierListArgs> call) {
+  auto path = tierlist_path(call.args.role);
   if (!path) co_return fail(path.error());
   auto state = call.state;
   auto api_dir = state->folders.cache / "api";

@@ -14,9 +14,9 @@ namespace {
 // The player named by the call, or the signed-in one (empty label) when the
 // call names none or gives an empty puuid. A named puuid must be a valid id:
 // two puuids that sanitise alike would otherwise share one report file.
-Result<PerfPlayer> choose_player(const CommandCall& call) {
-  if (const auto* value = call.args.find("player")) {
-    auto player = read_perf_player(*value);
+Result<PerfPlayer> choose_player(const Call<PerfPlayerArgs>& call) {
+  if (call.args.player) {
+    auto player = read_perf_player(call.args.player->value);
     if (player && !player->puuid.empty()) {
       if (auto ok = validate_id(player->puuid); !ok) return fail(ok.error());
       return player;
@@ -56,23 +56,23 @@ InlineAnswer answer_state(NowOrLater<T> state) {
 
 }  // namespace
 
-InlineAnswer get_performance_state_command(const CommandCall& call) {
+InlineAnswer get_performance_state_command(const Call<PerfPlayerArgs>& call) {
   auto player = choose_player(call);
   if (!player) return Reply(fail(player.error()));
   return answer_state(performance_state_for(call.state->performance, *player));
 }
 
-InlineAnswer start_performance_refresh_command(const CommandCall& call) {
+InlineAnswer start_performance_refresh_command(const Call<PerfPlayerArgs>& call) {
   auto player = choose_player(call);
   if (!player) return Reply(fail(player.error()));
   return answer_state(start_performance_refresh(call.state->performance, *player));
 }
 
-Task<Reply> get_game_bench_command(CommandCall call) {
-  std::string platform = call.args.text("platform"), puuid = call.args.text("puuid"),
-              position = call.args.text("position");
+Task<Reply> get_game_bench_command(Call<GameBenchArgs> call) {
+  std::string platform = std::move(call.args.platform), puuid = std::move(call.args.puuid),
+              position = std::move(call.args.position);
   auto answer = co_await game_bench(call.state->performance, std::move(platform), std::move(puuid),
-                                    call.args.integer("championId"), std::move(position));
+                                    call.args.championId, std::move(position));
   if (!answer) co_return fail(answer.error());
   co_return json_reply(*answer);
 }
@@ -91,8 +91,8 @@ Task<Reply> compare_friends_command(CommandCall call) {
   co_return json_reply(*answer);
 }
 
-Task<Reply> compare_opt_in_command(CommandCall call) {
-  auto answer = co_await send_compare_opt_in(call.state->performance, call.args.opt_flag("on"));
+Task<Reply> compare_opt_in_command(Call<CompareOptInArgs> call) {
+  auto answer = co_await send_compare_opt_in(call.state->performance, call.args.on);
   if (!answer) co_return fail(answer.error());
   co_return json_reply(*answer);
 }

@@ -7,31 +7,31 @@
 
 namespace tarnwick {
 
-Task<Reply> get_profile_command(CommandCall call) {
+Task<Reply> get_profile_command(Call<PlayerArgs> call) {
   // Read when the profile has answered, so a Riot ID set meanwhile counts.
   OwnPuuidSource own = [settings = call.state->settings] { return settings->copy().puuid; };
-  auto profile = co_await get_profile(call.state->players, call.args.text("platform"), call.args.text("puuid"),
+  auto profile = co_await get_profile(call.state->players, std::move(call.args.platform), std::move(call.args.puuid),
                                       std::move(own));
   if (!profile) co_return fail(profile.error());
   co_return json::write_record(*profile);
 }
 
-Task<Reply> get_ranks_command(CommandCall call) {
+Task<Reply> get_ranks_command(Call<PlayerArgs> call) {
   auto players = call.state->players;
-  auto entries = co_await league_entries_by_puuid(players->cache(), call.args.text("platform"),
-                                                  call.args.text("puuid"));
+  auto entries = co_await league_entries_by_puuid(players->cache(), std::move(call.args.platform),
+                                                  std::move(call.args.puuid));
   if (!entries) co_return fail(entries.error());
   co_return json::write_record(*entries);
 }
 
-Task<Reply> lookup_player_command(CommandCall call) {
-  auto player = co_await lookup_player(call.state->players, call.args.text("riotId"), call.args.text("platform"));
+Task<Reply> lookup_player_command(Call<LookupPlayerArgs> call) {
+  auto player = co_await lookup_player(call.state->players, std::move(call.args.riotId), std::move(call.args.platform));
   if (!player) co_return fail(player.error());
   co_return json::write_record(*player);
 }
 
-Task<Reply> search_players_command(CommandCall call) {
-  auto answer = co_await search_players(call.state->players, call.args.text("query"), call.args.text("platform"));
+Task<Reply> search_players_command(Call<SearchPlayersArgs> call) {
+  auto answer = co_await search_players(call.state->players, std::move(call.args.query), std::move(call.args.platform));
   if (!answer) co_return fail(answer.error());
   co_return json_reply(*answer);
 }

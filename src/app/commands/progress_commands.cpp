@@ -20,9 +20,9 @@ Reply start_load_older_command(const CommandCall& call) {
   return serialize_job_progress(start_load_older(call.state->performance, own->platform, own->puuid));
 }
 
-Reply start_compare_command(const CommandCall& call) {
+Reply start_compare_command(const Call<StartCompareArgs>& call) {
   // The table's check has already accepted the argument's shape.
-  auto player = read_perf_player(*call.args.find("player"));
+  auto player = read_perf_player(call.args.player.value);
   if (!player) return fail(player.error());
   if (auto ok = check_compare_player(*player); !ok) return fail(ok.error());
   auto own = require_identity(*call.state);
@@ -40,13 +40,13 @@ Task<Reply> get_progress_command(CommandCall call) {
   co_return json::write_record(*view);
 }
 
-Task<Reply> compare_view_command(CommandCall call) {
-  std::string puuid = call.args.text("puuid");
+Task<Reply> compare_view_command(Call<CompareViewArgs> call) {
+  std::string puuid = std::move(call.args.puuid);
   if (auto ok = validate_id(puuid); !ok) co_return fail(ok.error());
   auto own = require_identity(*call.state);
   if (!own) co_return fail(own.error());
   auto view = co_await compare_view(call.state->performance, std::move(own->puuid), std::move(puuid),
-                                    call.args.opt_text("role"), call.args.integer("champion"));
+                                    std::move(call.args.role), call.args.champion);
   co_return json::write_record(view);
 }
 

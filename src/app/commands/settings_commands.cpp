@@ -22,9 +22,9 @@ Reply get_settings(const CommandCall& call) {
   return serialize_settings(call.state->settings->copy());
 }
 
-Reply set_server(const CommandCall& call) {
+Reply set_server(const Call<ServerUrlArgs>& call) {
   AppState& state = *call.state;
-  auto url = validate_server_url(call.args.text("serverUrl"));
+  auto url = validate_server_url(call.args.serverUrl);
   if (!url) return fail(url.error());
   // The session follows under the settings lock, so it always ends on the
   // saved address whatever order two writers finish in.
@@ -39,8 +39,8 @@ Reply set_server(const CommandCall& call) {
   return serialize_settings(**written);
 }
 
-Task<Reply> test_server(CommandCall call) {
-  auto url = validate_server_url(call.args.text("serverUrl"));
+Task<Reply> test_server(Call<ServerUrlArgs> call) {
+  auto url = validate_server_url(call.args.serverUrl);
   if (!url) co_return fail(url.error());
   net::HttpRequest request;
   request.url = *url + "/health";
@@ -51,10 +51,10 @@ Task<Reply> test_server(CommandCall call) {
   co_return null_reply();
 }
 
-Task<Reply> set_identity(CommandCall call) {
+Task<Reply> set_identity(Call<IdentityArgs> call) {
   AppState& state = *call.state;
-  std::string riot_id = call.args.text("riotId");
-  std::string platform = call.args.text("platform");
+  std::string riot_id = std::move(call.args.riotId);
+  std::string platform = std::move(call.args.platform);
   if (!platform_region(platform)) co_return fail("Unknown platform '" + platform + "'");
   auto parsed = parse_riot_id(riot_id);
   if (!parsed) co_return fail(parsed.error());

@@ -4,8 +4,8 @@
 
 namespace tarnwick {
 
-Reply open_patch_notes(const CommandCall& call) {
-  std::string url = call.args.text("url");
+Reply open_patch_notes(const Call<PatchNotesArgs>& call) {
+  const std::string& url = call.args.url;
   if (auto ok = platform::check_official_link(call.app.config().officialSitePrefix, url); !ok)
     return fail(ok.error());
   // A host without a browser (none was handed in) answers as a failed launch.

@@ -1,11 +1,18 @@
 #pragma once
 // The command that hands a link to the desktop.
+#include <string>
+
 #include "app/command.hpp"
 
 namespace tarnwick {
 
-// thread: main. Inline: url. Opens an official patch-notes link in the
-// user's browser; answers null.
-Reply open_patch_notes(const CommandCall& call);
+struct PatchNotesArgs {
+  std::string url;
+};
+BOOST_DESCRIBE_STRUCT(PatchNotesArgs, (), (url))
+
+// thread: main. At once: opens an official patch-notes link in the user's
+// browser; answers null.
+Reply open_patch_notes(const Call<PatchNotesArgs>& call);
 
 }  // namespace tarnwick
