@@ -1,12 +1,11 @@
 # How the test code is built. The tests, the fake peers, the fixtures and the
 # browser-test harness are most of what the build compiles, and how fast they
-# run matters little: they are compiled for build speed (-O1, line tables
-# only), while the program and its libraries keep the configuration's flags.
-# Under the sanitizers (-O0 -g) only the debug information shrinks.
+# run matters little: in the release build they are compiled at -O1, while the
+# program and its libraries keep -O2. (The sanitizer builds are -O1 for all.)
 # (g++ 12 at -O1 warns falsely about libstdc++'s own string copies, hence
 # the two -Wno-.)
 function(tarnwick_test_target target)
-  target_compile_options(${target} PRIVATE -g1
+  target_compile_options(${target} PRIVATE
     $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1 -Wno-array-bounds -Wno-stringop-overflow>)
 endfunction()
 
