@@ -1,13 +1,14 @@
 # How the test code is built. The tests, the fake peers, the fixtures and the
 # browser-test harness are most of what the build compiles, and how fast they
-# run matters little: they are compiled for build speed (-O1, line tables
-# only), while the program and its libraries keep the configuration's flags.
-# Under the sanitizers (-O0 -g) only the debug information shrinks.
+# run matters little: they are compiled at -O1 (-O0 under AddressSanitizer,
+# where -O1 costs half as much again to compile and buys the tests nothing),
+# while the program and its libraries keep the configuration's level.
 # (g++ 12 at -O1 warns falsely about libstdc++'s own string copies, hence
 # the two -Wno-.)
 function(tarnwick_test_target target)
-  target_compile_options(${target} PRIVATE -g1
-    $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1 -Wno-array-bounds -Wno-stringop-overflow>)
+  target_compile_options(${target} PRIVATE
+    $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1 -Wno-array-bounds -Wno-stringop-overflow>
+    $<$<CONFIG:Debug>:-O0>)
 endfunction()
 
 # The test targets' precompiled header (tests/test_pch.hpp): compiled once by
