@@ -7,7 +7,7 @@
 
 #include "app/app_state.hpp"
 #include "app/commands/settings_commands.hpp"
-#include "app/update.hpp"
+#include "app/update/update.hpp"
 #include "fs/files.hpp"
 #include "game_settings/settings_backup.hpp"
 #include "lcu/install_dir.hpp"

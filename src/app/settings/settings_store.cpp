@@ -1,4 +1,4 @@
-#include "app/settings_store.hpp"
+#include "app/settings/settings_store.hpp"
 
 #include "fs/files.hpp"
 

@@ -1,13 +1,13 @@
-#include "app/update.hpp"
+#include "app/update/update.hpp"
 
 #include <boost/json/object.hpp>
 
 #include <chrono>
 
 #include "app/app_state.hpp"
-#include "app/minisign.hpp"
-#include "app/release_manifest.hpp"
-#include "app/self_replace.hpp"
+#include "app/update/minisign.hpp"
+#include "app/update/release_manifest.hpp"
+#include "app/update/self_replace.hpp"
 #include "json/json.hpp"
 
 namespace tarnwick {

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "app/command.hpp"
-#include "app/release.hpp"
-#include "app/self_replace.hpp"
+#include "app/update/release.hpp"
+#include "app/update/self_replace.hpp"
 #include "runtime/guarded.hpp"
 
 namespace tarnwick {

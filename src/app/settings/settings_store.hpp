@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "app/settings.hpp"
+#include "app/settings/settings.hpp"
 #include "util/result.hpp"
 
 namespace tarnwick {
