@@ -1,7 +1,6 @@
 #include "app/commands/match_commands.hpp"
 
 #include "app/app_state.hpp"
-#include "app/commands/own_player.hpp"
 #include "json/describe.hpp"
 #include "matches/history.hpp"
 #include "matches/match_fetch.hpp"
@@ -33,8 +32,7 @@ Task<Reply> get_history_command(CommandCall call) {
                      .count = call.args.small("count"),
                      .queue = call.args.opt_small("queue"),
                      .before = call.args.opt_integer("before")};
-  OwnPlayerSource own = own_player_of(call.state);
-  auto page = co_await get_history(call.state->matches, std::move(query), std::move(own));
+  auto page = co_await get_history(call.state->matches, std::move(query));
   if (!page) co_return fail(page.error());
   co_return json_reply(json::to_value(*page));
 }

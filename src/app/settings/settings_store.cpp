@@ -9,6 +9,12 @@ Settings SettingsStore::copy() const {
   return record_;
 }
 
+std::optional<OwnPlayer> SettingsStore::own_player() const {
+  std::lock_guard lock(mutex_);
+  if (!record_.puuid) return std::nullopt;
+  return OwnPlayer{*record_.puuid, record_.gameName.value_or(""), record_.tagLine.value_or("")};
+}
+
 void SettingsStore::change_in_memory(const std::function<void(Settings&)>& change) {
   std::lock_guard lock(mutex_);
   change(record_);
