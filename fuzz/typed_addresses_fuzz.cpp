@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/server_url.hpp"
+#include "app/settings/server_url.hpp"
 #include "game_settings/share_code.hpp"
 #include "net/url_parts.hpp"
 #include "riot/riot_id.hpp"

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "app/app_handle.hpp"
-#include "app/settings_store.hpp"
+#include "app/settings/settings_store.hpp"
 #include "app/setup.hpp"
-#include "app/update.hpp"
+#include "app/update/update_state.hpp"
 #include "auth/auth_session.hpp"
 #include "cache/cache.hpp"
 #include "ddragon/static_data_store.hpp"

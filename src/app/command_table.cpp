@@ -17,7 +17,7 @@
 #include "app/commands/player_commands.hpp"
 #include "app/commands/performance_commands.hpp"
 #include "app/commands/progress_commands.hpp"
-#include "app/update.hpp"
+#include "app/commands/update_commands.hpp"
 
 namespace tarnwick {
 

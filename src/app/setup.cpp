@@ -7,7 +7,7 @@
 
 #include "app/app_state.hpp"
 #include "app/commands/settings_commands.hpp"
-#include "app/update.hpp"
+#include "app/update/update.hpp"
 #include "fs/files.hpp"
 #include "game_settings/settings_backup.hpp"
 #include "lcu/install_dir.hpp"
@@ -106,7 +106,12 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
   // here on, before anything that sends requests exists.
   state->server = std::make_shared<ServerSession>(state->settings->copy().serverUrl);
   state->server->events().attach(app.shell().events);
-  state->update = std::make_shared<UpdateState>();
+  state->update = std::make_shared<UpdateState>(UpdatePorts{.http = state->http,
+                                                            .runtime = &app.runtime(),
+                                                            .events = app.shell().events,
+                                                            .manifest_url = config.updateManifestUrl,
+                                                            .public_key = config.updatePublicKey,
+                                                            .current_version = config.version});
   state->update->target.set(default_update_target());
 
   // The sign-in state: the host's keyring, else one for this run only.
@@ -129,7 +134,7 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
   // "client_games" is made by the first import that writes an index there.
   state->matches = std::make_shared<MatchData>(MatchDataOptions{
       .cache = state->cache, .client_games_dir = folders.cache / "client_games", .lcu = state->lcu,
-      .runtime = &app.runtime()});
+      .runtime = &app.runtime(), .own_player = state->settings});
   create_folder_quietly(folders.cache / "ddragon");
   state->static_data = std::make_shared<StaticDataStore>(
       folders.cache / "ddragon", state->http, app.runtime(),
@@ -144,7 +149,8 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
       .backup_file = folders.data / game_settings::kBackupFileName,
       .app_text = config.productName + " " + config.version,
       .share_web_host = config.shareWebHost});
-  state->players = std::make_shared<Players>(PlayersPorts{.cache = state->cache, .runtime = &app.runtime()});
+  state->players = std::make_shared<Players>(PlayersPorts{
+      .cache = state->cache, .runtime = &app.runtime(), .own_player = state->settings});
   state->opgg = std::make_shared<OpggClient>(state->http, OpggClientOptions{.endpoint = config.opggMcpUrl});
   state->performance = std::make_shared<Performance>(PerformancePorts{.matches = state->matches,
                                                                      .static_data = state->static_data,
@@ -160,7 +166,7 @@ Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders fo
   // A second set-up in one process keeps the first state.
   if (!app.shell().register_state(state)) return app.shell().state();
   start_league_client_supervisor(app, state->lcu);
-  spawn_update_check(app);
+  spawn_update_check(state->update);
   app.runtime().spawn(sweep_stale_temp_files(&app.runtime(), folders));
   return state;
 }

@@ -69,7 +69,7 @@ Task<Result<MatchSummary>> load_game_summary(GameSources sources, std::string pl
   std::optional<MatchSummary> cached = co_await read_cached(data, std::move(read_id));
   if (cached && cached->full && cached->v >= match_summary_version) co_return std::move(*cached);
 
-  std::optional<OwnPlayer> own = sources.own ? sources.own() : std::nullopt;
+  std::optional<OwnPlayer> own = data->own_player();
   if (own && own->puuid != puuid) own.reset();
 
   std::string failure;

@@ -12,6 +12,7 @@
 #include "runtime/async_mutex.hpp"
 #include "lcu/lcu_link.hpp"
 #include "matches/match_index.hpp"
+#include "players/own_player.hpp"
 #include "runtime/runtime.hpp"
 #include "util/result.hpp"
 
@@ -23,13 +24,6 @@ struct ClientImportPorts {
   std::filesystem::path client_games_dir;
   Runtime* runtime = nullptr;          // its blocking pool does the file work
   std::shared_ptr<AsyncMutex> serial;  // one import at a time, so none loses another's entries
-};
-
-// The program's own player as the settings name them.
-struct OwnPlayer {
-  std::string puuid;
-  std::string gameName;
-  std::string tagLine;
 };
 
 // Whether the League client's current-summoner document is `player`'s Riot

@@ -41,7 +41,7 @@ std::vector<MatchSummary> indexed_games(const std::filesystem::path& client_game
 
 }  // namespace
 
-Task<Result<HistoryPage>> get_history(std::shared_ptr<MatchData> data, HistoryQuery query, OwnPlayerSource own) {
+Task<Result<HistoryPage>> get_history(std::shared_ptr<MatchData> data, HistoryQuery query) {
   if (!platform_region(query.platform)) co_return fail("Unknown platform '" + query.platform + "'");
   auto ids = co_await fetch_match_ids(data, query.platform, query.puuid, query.start, query.count, query.queue);
   if (!ids) co_return fail(ids.error());
@@ -52,7 +52,7 @@ Task<Result<HistoryPage>> get_history(std::shared_ptr<MatchData> data, HistoryQu
   page.nextStart = query.start + static_cast<std::uint32_t>(ids->size());
   page.matches = std::move(loaded.summaries);
 
-  const std::optional<OwnPlayer> player = own ? own() : std::nullopt;
+  const std::optional<OwnPlayer> player = data->own_player();
   if (player && player->puuid == query.puuid) {
     const std::shared_ptr<LcuLink>& lcu = data->lcu();
     auto connected = [&lcu] { return lcu && current_lcu_status(*lcu).connected; };

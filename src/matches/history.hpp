@@ -35,12 +35,9 @@ struct HistoryPage {
 };
 BOOST_DESCRIBE_STRUCT(HistoryPage, (), (matches, nextStart, done))
 
-// The program's own player as the settings hold it right now; nothing when
-// no puuid is set. Called once per page, after the Riot requests.
-using OwnPlayerSource = std::function<std::optional<OwnPlayer>()>;
-
-// thread: runtime. Errors: "Unknown platform '{platform}'", the id page's
+// thread: runtime. The own player (asked once per page, after the Riot
+// requests) gets the League client's own games merged in. Errors: "Unknown platform '{platform}'", the id page's
 // error, or, when no summary is left, the error of the earliest failed id.
-Task<Result<HistoryPage>> get_history(std::shared_ptr<MatchData> data, HistoryQuery query, OwnPlayerSource own);
+Task<Result<HistoryPage>> get_history(std::shared_ptr<MatchData> data, HistoryQuery query);
 
 }  // namespace tarnwick

@@ -15,6 +15,10 @@ ClientImportPorts MatchData::import_ports() const {
   return ClientImportPorts{options_.lcu, match_index_, options_.client_games_dir, options_.runtime, import_serial_};
 }
 
+std::optional<OwnPlayer> MatchData::own_player() const {
+  return options_.own_player ? options_.own_player->own_player() : std::nullopt;
+}
+
 bool MatchData::claim_client_import(const std::function<bool()>& connected) {
   std::lock_guard lock(import_mutex_);
   if (!connected()) return false;

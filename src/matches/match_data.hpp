@@ -15,6 +15,7 @@
 #include "matches/client_import.hpp"
 #include "matches/match_index.hpp"
 #include "matches/summary_flights.hpp"
+#include "players/own_player.hpp"
 #include "runtime/runtime.hpp"
 
 namespace tarnwick {
@@ -24,6 +25,7 @@ struct MatchDataOptions {
   std::filesystem::path client_games_dir;
   std::shared_ptr<LcuLink> lcu;
   Runtime* runtime = nullptr;  // its blocking pool does the file work
+  std::shared_ptr<const OwnPlayerSource> own_player;  // null: no player is the own player
 };
 
 class MatchData {
@@ -39,6 +41,8 @@ class MatchData {
   Runtime& runtime() const { return *options_.runtime; }
   SummaryFlights& flights() { return flights_; }
   ClientImportPorts import_ports() const;
+  // thread: any. The program's own player as the settings name it now.
+  std::optional<OwnPlayer> own_player() const;
 
   // thread: any. Whether a history page may start a client-history import
   // now: the client is connected (asked while the lock is held) and no

@@ -9,12 +9,10 @@
 #include <string>
 
 #include "cache/cache.hpp"
+#include "players/own_player.hpp"
 #include "runtime/runtime.hpp"
 
 namespace tarnwick {
-
-// The signed-in player's puuid as the settings hold it now, or nothing.
-using OwnPuuidSource = std::function<std::optional<std::string>()>;
 
 struct RankSnapshot {
   std::string puuid;
@@ -26,6 +24,7 @@ struct RankSnapshot {
 struct PlayersPorts {
   std::shared_ptr<Cache> cache;
   Runtime* runtime = nullptr;  // runs the detached rank-history posts
+  std::shared_ptr<const OwnPlayerSource> own_player;  // null: no profile is the own one
 };
 
 class Players {
@@ -34,6 +33,8 @@ class Players {
 
   Cache& cache() const { return *ports_.cache; }
   Runtime& runtime() const { return *ports_.runtime; }
+  // thread: any. The signed-in player's puuid as the settings hold it now.
+  std::optional<std::string> own_puuid() const;
 
   // thread: any. Remembers `snapshot` unless it is the one remembered
   // already; true when it was new, so the caller posts it. Remembering

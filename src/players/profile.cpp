@@ -61,8 +61,7 @@ std::vector<MasteryEntry> read_mastery(const Result<bj::value>& answer) {
 
 }  // namespace
 
-Task<Result<Profile>> get_profile(std::shared_ptr<Players> players, std::string platform, std::string puuid,
-                                  OwnPuuidSource own_puuid) {
+Task<Result<Profile>> get_profile(std::shared_ptr<Players> players, std::string platform, std::string puuid) {
   auto account_route = account_region(platform);
   if (!account_route) co_return fail("Unknown platform '" + platform + "'");
   if (!validate_id(puuid)) co_return fail("Invalid id");
@@ -101,7 +100,7 @@ Task<Result<Profile>> get_profile(std::shared_ptr<Players> players, std::string 
                   .ranks = parse_league_entries(*league),
                   .mastery = read_mastery(top_mastery),
                   .masteryScore = score ? riot::int_rule(&*score) : 0};
-  offer_rank_snapshot(players, puuid, profile.ranks, own_puuid);
+  offer_rank_snapshot(players, puuid, profile.ranks);
   co_return profile;
 }
 

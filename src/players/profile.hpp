@@ -43,8 +43,7 @@ BOOST_DESCRIBE_STRUCT(Profile, (), (puuid, gameName, tagLine, level, iconId, ran
 // wins over a league failure; the mastery requests never fail the profile.
 // For the settings' own player it hands a changed rank snapshot to the
 // rank-history post without waiting for it.
-Task<Result<Profile>> get_profile(std::shared_ptr<Players> players, std::string platform, std::string puuid,
-                                  OwnPuuidSource own_puuid);
+Task<Result<Profile>> get_profile(std::shared_ptr<Players> players, std::string platform, std::string puuid);
 
 // thread: runtime. The player's ranked entries, fresh for 600 s, for the
 // ranks command and the performance jobs. `cache` outlives the task (it

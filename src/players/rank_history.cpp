@@ -39,8 +39,8 @@ Task<void> post_rank_history(std::shared_ptr<Players> players, std::string body)
 }
 
 void offer_rank_snapshot(const std::shared_ptr<Players>& players, const std::string& puuid,
-                         const std::vector<RankEntry>& ranks, const OwnPuuidSource& own_puuid) {
-  auto own = own_puuid ? own_puuid() : std::nullopt;
+                         const std::vector<RankEntry>& ranks) {
+  auto own = players->own_puuid();
   if (!own || *own != puuid) return;
   auto body = rank_snapshot_body(puuid, ranks);
   if (!body) return;

@@ -26,6 +26,6 @@ Task<void> post_rank_history(std::shared_ptr<Players> players, std::string body)
 // (compared byte for byte) with a Solo/Duo or Flex entry, and only when the
 // snapshot differs from the one remembered; then the post starts detached.
 void offer_rank_snapshot(const std::shared_ptr<Players>& players, const std::string& puuid,
-                         const std::vector<RankEntry>& ranks, const OwnPuuidSource& own_puuid);
+                         const std::vector<RankEntry>& ranks);
 
 }  // namespace tarnwick

@@ -15,7 +15,7 @@
 
 #include "app/app_state.hpp"
 #include "app/commands/static_commands.hpp"
-#include "app/update.hpp"
+#include "app/update/update.hpp"
 #include "peers/peer_server.hpp"
 #include "support/test_app.hpp"
 

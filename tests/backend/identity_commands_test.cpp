@@ -5,7 +5,7 @@
 #include <boost/json.hpp>
 
 #include "app/commands/settings_commands.hpp"
-#include "app/server_url.hpp"
+#include "app/settings/server_url.hpp"
 #include "fs/files.hpp"
 #include "riot/riot_id.hpp"
 #include "support/service_fixture.hpp"

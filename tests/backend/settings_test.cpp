@@ -5,8 +5,8 @@
 
 #include "app/app_state.hpp"
 #include "app/guards.hpp"
-#include "app/settings.hpp"
-#include "app/settings_store.hpp"
+#include "app/settings/settings.hpp"
+#include "app/settings/settings_store.hpp"
 #include "app/setup.hpp"
 #include "fs/files.hpp"
 #include "support/hermetic_config.hpp"

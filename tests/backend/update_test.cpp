@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/minisign.hpp"
-#include "app/release_manifest.hpp"
-#include "app/self_replace.hpp"
-#include "app/update.hpp"
+#include "app/update/minisign.hpp"
+#include "app/update/release_manifest.hpp"
+#include "app/update/self_replace.hpp"
+#include "app/update/update.hpp"
 #include "codec/base64.hpp"
 #include "fs/files.hpp"
 #include "peers/test_certs.hpp"

@@ -3,7 +3,8 @@
 namespace tarnwick::testing {
 
 std::shared_ptr<Players> install_players(ServiceFixture& fixture) {
-  auto players = std::make_shared<Players>(PlayersPorts{.cache = fixture.cache, .runtime = &fixture.app.runtime()});
+  auto players = std::make_shared<Players>(PlayersPorts{
+      .cache = fixture.cache, .runtime = &fixture.app.runtime(), .own_player = fixture.state().settings});
   fixture.state().players = players;
   return players;
 }

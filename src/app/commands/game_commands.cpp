@@ -1,7 +1,6 @@
 #include "app/commands/game_commands.hpp"
 
 #include "app/app_state.hpp"
-#include "app/commands/own_player.hpp"
 #include "games/active_game.hpp"
 #include "games/game_damage.hpp"
 #include "games/game_detail.hpp"
@@ -12,7 +11,7 @@ namespace tarnwick {
 namespace {
 
 GameSources game_sources(const std::shared_ptr<AppState>& state) {
-  return GameSources{state->matches, state->static_data, own_player_of(state)};
+  return GameSources{state->matches, state->static_data};
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/commands/match_commands.hpp"
 
 #include "app/app_state.hpp"
-#include "app/commands/own_player.hpp"
 #include "json/describe.hpp"
 #include "matches/history.hpp"
 #include "matches/match_fetch.hpp"
@@ -32,8 +31,7 @@ Task<Reply> get_history_command(Call<HistoryArgs> call) {
                      .count = call.args.count,
                      .queue = call.args.queue,
                      .before = call.args.before};
-  OwnPlayerSource own = own_player_of(call.state);
-  auto page = co_await get_history(call.state->matches, std::move(query), std::move(own));
+  auto page = co_await get_history(call.state->matches, std::move(query));
   if (!page) co_return fail(page.error());
   co_return json_reply(json::to_value(*page));
 }

@@ -8,10 +8,7 @@
 namespace tarnwick {
 
 Task<Reply> get_profile_command(Call<PlayerArgs> call) {
-  // Read when the profile has answered, so a Riot ID set meanwhile counts.
-  OwnPuuidSource own = [settings = call.state->settings] { return settings->copy().puuid; };
-  auto profile = co_await get_profile(call.state->players, std::move(call.args.platform), std::move(call.args.puuid),
-                                      std::move(own));
+  auto profile = co_await get_profile(call.state->players, std::move(call.args.platform), std::move(call.args.puuid));
   if (!profile) co_return fail(profile.error());
   co_return json::write_record(*profile);
 }

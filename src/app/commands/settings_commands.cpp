@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "app/app_state.hpp"
-#include "app/server_url.hpp"
+#include "app/settings/server_url.hpp"
 #include "riot/account.hpp"
 #include "riot/platform.hpp"
 #include "riot/riot_id.hpp"

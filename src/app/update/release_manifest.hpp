@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/release.hpp"
+#include "app/update/release.hpp"
 #include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
 #include "util/result.hpp"

@@ -1,13 +1,14 @@
-#include "app/update.hpp"
+#include "app/update/update.hpp"
 
 #include <boost/json/object.hpp>
 
 #include <chrono>
+#include <utility>
 
 #include "app/app_state.hpp"
-#include "app/minisign.hpp"
-#include "app/release_manifest.hpp"
-#include "app/self_replace.hpp"
+#include "app/update/minisign.hpp"
+#include "app/update/release_manifest.hpp"
+#include "app/update/self_replace.hpp"
 #include "json/json.hpp"
 
 namespace tarnwick {
@@ -79,14 +80,15 @@ std::string installed_copy_text(const Release& release) {
          " through your system's package manager, or with the install command you installed this copy with.";
 }
 
-// `state` is kept alive by the calling command's frame.
-Task<Result<void>> install(AppState& state, const Release& release, UpdateTarget target,
+// `update` is kept alive by the calling task's frame.
+Task<Result<void>> install(const UpdateState& update, const Release& release, UpdateTarget target,
                            std::filesystem::path program) {
-  auto artifact = co_await download_verified(state.app.runtime(), *state.http, release, state.app.config().updatePublicKey);
+  Runtime& runtime = *update.ports.runtime;
+  auto artifact = co_await download_verified(runtime, *update.ports.http, release, update.ports.public_key);
   if (!artifact) co_return fail(artifact.error());
 
   auto replace = [&program, &artifact] { return replace_program_file(program, *artifact); };
-  auto replaced = co_await state.app.runtime().run_blocking(std::move(replace));
+  auto replaced = co_await runtime.run_blocking(std::move(replace));
   if (!replaced) co_return fail(replaced.error());
   if (!target.restart) co_return fail("no way to restart the program");
   co_return target.restart(program);
@@ -101,39 +103,41 @@ std::string serialize_pending_update(const Release& release) {
   return json::write(object);
 }
 
-void spawn_update_check(const AppHandle& app) { app.runtime().spawn(check_for_update(app)); }
+void spawn_update_check(std::shared_ptr<UpdateState> update) {
+  Runtime& runtime = *update->ports.runtime;
+  runtime.spawn(check_for_update(std::move(update)));
+}
+
+Task<void> check_for_update(std::shared_ptr<UpdateState> update) {
+  // Without a manifest address or a key there is no updater to ask.
+  if (!update || update->ports.manifest_url.empty() || update->ports.public_key.empty()) co_return;
+  const UpdatePorts& ports = update->ports;
+  auto release = co_await fetch_release(*ports.http, ports.manifest_url, ports.current_version);
+  if (!release || !*release) co_return;
+  update->pending_release.set(**release);
+  if (ports.events) ports.events->emit("update-available", serialize_pending_update(**release));
+}
 
 Task<void> check_for_update(AppHandle app) {
   auto state = lookup_app_state(app);
-  const Config& config = app.config();
-  // Without a manifest address or a key there is no updater to ask.
-  if (!state || config.updateManifestUrl.empty() || config.updatePublicKey.empty()) co_return;
-  auto release = co_await fetch_release(*state->http, config.updateManifestUrl, config.version);
-  if (!release || !*release) co_return;
-  state->update->pending_release.set(**release);
-  app.emit_json("update-available", serialize_pending_update(**release));
+  return check_for_update(state ? state->update : nullptr);
 }
 
-Reply pending_update(const CommandCall& call) {
-  auto release = call.state->update->pending_release.copy();
-  if (!release) return null_reply();
-  return serialize_pending_update(*release);
-}
+std::optional<Release> pending_release(const UpdateState& update) { return update.pending_release.copy(); }
 
-Task<Reply> install_update(CommandCall call) {
-  AppState& state = *call.state;
-  // Taken out, so a second install_update meanwhile answers at once.
-  auto release = state.update->pending_release.with([](std::optional<Release>& slot) { return std::exchange(slot, std::nullopt); });
+Task<Result<void>> install_pending_update(std::shared_ptr<UpdateState> update) {
+  // Taken out, so a second install meanwhile answers at once.
+  auto release = update->pending_release.with([](std::optional<Release>& slot) { return std::exchange(slot, std::nullopt); });
   if (!release) co_return fail("No update available");
   // Put back (unless a newer one arrived) after a failure, so the update bar
   // stays and the user can try again.
-  auto keep = [&state, &release] {
-    state.update->pending_release.with([&](std::optional<Release>& slot) {
+  auto keep = [&update, &release] {
+    update->pending_release.with([&](std::optional<Release>& slot) {
       if (!slot) slot = std::move(*release);
     });
   };
 
-  UpdateTarget target = state.update->target.copy();
+  UpdateTarget target = update->target.copy();
   auto program = program_file_to_replace(target);
   if (!program) {
     keep();
@@ -141,20 +145,18 @@ Task<Reply> install_update(CommandCall call) {
   }
   // Asked before the download, which may take minutes.
   auto ask = [file = *program] { return user_can_replace(file); };
-  if (!co_await call.app.runtime().run_blocking(std::move(ask))) {
+  if (!co_await update->ports.runtime->run_blocking(std::move(ask))) {
     std::string text = installed_copy_text(*release);
     keep();
     co_return fail(std::move(text));
   }
 
-  auto installed = co_await install(state, *release, std::move(target), std::move(*program));
+  auto installed = co_await install(*update, *release, std::move(target), std::move(*program));
   if (!installed) {
     keep();
     co_return fail("Update failed: " + installed.error());
   }
-  // Only reached when the restart step returns (tests): the real one replaces
-  // the process.
-  co_return null_reply();
+  co_return Result<void>{};
 }
 
 }  // namespace tarnwick

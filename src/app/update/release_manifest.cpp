@@ -1,4 +1,4 @@
-#include "app/release_manifest.hpp"
+#include "app/update/release_manifest.hpp"
 
 #include <charconv>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "app/server_url.hpp"
+#include "app/settings/server_url.hpp"
 
 #include "net/url_parts.hpp"
 #include "text/unicode.hpp"

@@ -1,4 +1,4 @@
-#include "app/settings_store.hpp"
+#include "app/settings/settings_store.hpp"
 
 #include "fs/files.hpp"
 
@@ -7,6 +7,12 @@ namespace tarnwick {
 Settings SettingsStore::copy() const {
   std::lock_guard lock(mutex_);
   return record_;
+}
+
+std::optional<OwnPlayer> SettingsStore::own_player() const {
+  std::lock_guard lock(mutex_);
+  if (!record_.puuid) return std::nullopt;
+  return OwnPlayer{*record_.puuid, record_.gameName.value_or(""), record_.tagLine.value_or("")};
 }
 
 void SettingsStore::change_in_memory(const std::function<void(Settings&)>& change) {

@@ -1,4 +1,4 @@
-#include "app/self_replace.hpp"
+#include "app/update/self_replace.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

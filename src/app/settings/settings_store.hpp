@@ -1,18 +1,21 @@
 #pragma once
-// The user settings in memory and their file, with the one write discipline
-// every writer (set_server, set_identity, refresh_identity) follows.
+// The settings' one state object: the user settings in memory and their
+// file, with the one write discipline every writer (set_server, set_identity,
+// refresh_identity) follows. It is also the own-player port the services
+// that treat that player apart are handed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
 
-#include "app/settings.hpp"
+#include "app/settings/settings.hpp"
+#include "players/own_player.hpp"
 #include "util/result.hpp"
 
 namespace tarnwick {
 
-class SettingsStore {
+class SettingsStore final : public OwnPlayerSource {
  public:
   SettingsStore(std::filesystem::path path, Settings initial)
       : path_(std::move(path)), record_(std::move(initial)) {}
@@ -28,6 +31,10 @@ class SettingsStore {
   // thread: any. Changes the record in memory only, as if a writer had (the
   // file is not written).
   void change_in_memory(const std::function<void(Settings&)>& change);
+
+  // thread: any. The settings' puuid and Riot ID, read under the lock at
+  // each call; nothing when no puuid is set.
+  std::optional<OwnPlayer> own_player() const override;
 
   // thread: any; the main thread may call it. Copies the record, lets
   // `change` edit the copy (false: leave everything as it is, answer
