@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/icon/app_icon_drawing.hpp"
+#include "host/icon/app_icon_drawing.hpp"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "net/http_client.hpp"
 #include "page/program_page.hpp"
 #include "platform/linux/credentials_libsecret.hpp"
-#include "platform/linux/desktop_app.hpp"
+#include "host/gtk/desktop_app.hpp"
 #include "platform/linux/main_thread.hpp"
-#include "platform/linux/page_events.hpp"
+#include "host/gtk/page_events.hpp"
 #include "platform/linux/web_browser_gio.hpp"
 
 using namespace tarnwick;

@@ -14,7 +14,7 @@
 #include "app/commands/static_commands.hpp"
 #include "json/json.hpp"
 #include "page/bridge.hpp"
-#include "platform/linux/main_window.hpp"
+#include "host/gtk/main_window.hpp"
 #include "support/fixture_page.hpp"
 #include "support/test_app.hpp"
 #include "window/window_support.hpp"

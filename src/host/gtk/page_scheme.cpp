@@ -2,8 +2,8 @@
 #include <string_view>
 
 #include "page/resolver.hpp"
-#include "platform/linux/scheme_handlers.hpp"
-#include "platform/linux/scheme_response.hpp"
+#include "host/gtk/scheme_handlers.hpp"
+#include "host/gtk/scheme_response.hpp"
 
 namespace tarnwick::platform {
 

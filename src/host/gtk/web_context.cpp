@@ -1,6 +1,6 @@
-#include "platform/linux/web_context.hpp"
+#include "host/gtk/web_context.hpp"
 
-#include "platform/linux/scheme_handlers.hpp"
+#include "host/gtk/scheme_handlers.hpp"
 
 namespace tarnwick::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/desktop_app.hpp"
+#include "host/gtk/desktop_app.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -7,10 +7,10 @@
 
 #include "app/app_state.hpp"
 #include "platform/fatal.hpp"
-#include "platform/linux/app_icon.hpp"
+#include "host/gtk/app_icon.hpp"
 #include "platform/linux/file_dialogs_gtk.hpp"
-#include "platform/linux/main_window.hpp"
-#include "platform/linux/tray.hpp"
+#include "host/gtk/main_window.hpp"
+#include "host/gtk/tray.hpp"
 
 namespace tarnwick::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/page_view.hpp"
+#include "host/gtk/page_view.hpp"
 
 #include <string>
 #include <string_view>

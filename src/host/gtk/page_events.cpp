@@ -1,4 +1,4 @@
-#include "platform/linux/page_events.hpp"
+#include "host/gtk/page_events.hpp"
 
 #include "platform/linux/main_thread.hpp"
 

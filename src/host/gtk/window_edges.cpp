@@ -1,4 +1,4 @@
-#include "platform/linux/window_edges.hpp"
+#include "host/gtk/window_edges.hpp"
 
 #include <optional>
 

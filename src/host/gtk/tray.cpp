@@ -1,11 +1,11 @@
-#include "platform/linux/tray.hpp"
+#include "host/gtk/tray.hpp"
 
 #include <libayatana-appindicator/app-indicator.h>
 
 #include <optional>
 #include <system_error>
 
-#include "platform/linux/app_icon.hpp"
+#include "host/gtk/app_icon.hpp"
 
 namespace tarnwick::platform {
 

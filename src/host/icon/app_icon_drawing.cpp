@@ -1,4 +1,4 @@
-#include "platform/icon/app_icon_drawing.hpp"
+#include "host/icon/app_icon_drawing.hpp"
 
 #include <array>
 #include <tuple>

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/linux/page_events.hpp"
-#include "platform/linux/page_host.hpp"
+#include "host/gtk/page_events.hpp"
+#include "host/gtk/page_host.hpp"
 
 namespace tarnwick::platform {
 

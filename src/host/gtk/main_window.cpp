@@ -1,13 +1,13 @@
-#include "platform/linux/main_window.hpp"
+#include "host/gtk/main_window.hpp"
 
 #include <algorithm>
 #include <string>
 
 #include "page/bridge.hpp"
 #include "platform/linux/main_thread.hpp"
-#include "platform/linux/page_view.hpp"
-#include "platform/linux/web_context.hpp"
-#include "platform/linux/window_edges.hpp"
+#include "host/gtk/page_view.hpp"
+#include "host/gtk/web_context.hpp"
+#include "host/gtk/window_edges.hpp"
 
 namespace tarnwick::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/scheme_response.hpp"
+#include "host/gtk/scheme_response.hpp"
 
 #include "platform/linux/gobject_holder.hpp"
 

@@ -12,8 +12,8 @@
 
 #include "app/setup.hpp"
 #include "platform/linux/gobject_holder.hpp"
-#include "platform/linux/page_events.hpp"
-#include "platform/linux/page_host.hpp"
+#include "host/gtk/page_events.hpp"
+#include "host/gtk/page_host.hpp"
 #include "platform/main_window.hpp"
 
 namespace tarnwick::platform {

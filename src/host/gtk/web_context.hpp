@@ -6,7 +6,7 @@
 
 #include "app/setup.hpp"
 #include "platform/linux/gobject_holder.hpp"
-#include "platform/linux/page_host.hpp"
+#include "host/gtk/page_host.hpp"
 
 namespace tarnwick::platform {
 

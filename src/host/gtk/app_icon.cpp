@@ -1,11 +1,11 @@
-#include "platform/linux/app_icon.hpp"
+#include "host/gtk/app_icon.hpp"
 
 #include <cairo.h>
 
 #include <array>
 #include <memory>
 
-#include "platform/icon/app_icon_drawing.hpp"
+#include "host/icon/app_icon_drawing.hpp"
 
 namespace tarnwick::platform {
 

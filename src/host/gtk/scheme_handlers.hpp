@@ -3,7 +3,7 @@
 // command channel (ipc) and the game images (ddimg).
 #include <webkit2/webkit2.h>
 
-#include "platform/linux/page_host.hpp"
+#include "host/gtk/page_host.hpp"
 
 namespace tarnwick::platform {
 

@@ -12,7 +12,7 @@
 #include "app/dispatcher.hpp"
 #include "app/setup.hpp"
 #include "ddragon/ddimg_scheme.hpp"
-#include "platform/linux/page_events.hpp"
+#include "host/gtk/page_events.hpp"
 #include "util/result.hpp"
 
 namespace tarnwick::platform {

@@ -3,8 +3,8 @@
 
 #include "platform/linux/gobject_holder.hpp"
 #include "platform/linux/main_thread.hpp"
-#include "platform/linux/scheme_handlers.hpp"
-#include "platform/linux/scheme_response.hpp"
+#include "host/gtk/scheme_handlers.hpp"
+#include "host/gtk/scheme_response.hpp"
 
 namespace tarnwick::platform {
 
