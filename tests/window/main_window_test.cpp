@@ -21,7 +21,7 @@
 
 using namespace tarnwick;
 using namespace tarnwick::testing;
-using platform::MainWindow;
+using host::MainWindow;
 
 namespace {
 
@@ -96,7 +96,7 @@ class WindowTest : public ::testing::Test {
   }
 
   TestApp test_app_;
-  std::shared_ptr<platform::PageEvents> events_ = std::make_shared<platform::PageEvents>();
+  std::shared_ptr<host::PageEvents> events_ = std::make_shared<host::PageEvents>();
   std::shared_ptr<MainWindow> window_;
 };
 

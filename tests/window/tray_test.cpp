@@ -9,6 +9,7 @@
 #include "support/test_app.hpp"
 
 using namespace tarnwick;
+using namespace tarnwick::host;
 using namespace tarnwick::platform;
 
 TEST(Tray, OffersShowFirstAndQuitAndDrawsItsImage) {

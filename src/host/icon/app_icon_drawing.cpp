@@ -3,7 +3,7 @@
 #include <array>
 #include <tuple>
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
@@ -74,4 +74,4 @@ void draw_app_icon_into(cairo_t* cr, double size) {
   cairo_restore(cr);
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host
