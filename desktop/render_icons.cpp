@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/icon/app_icon_drawing.hpp"
+#include "host/icon/app_icon_drawing.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kSvgSize = 256;
 
 bool draw_onto(cairo_surface_t* surface, int size) {
   Context cr(cairo_create(surface), &cairo_destroy);
-  tarnwick::platform::draw_app_icon_into(cr.get(), size);
+  tarnwick::host::draw_app_icon_into(cr.get(), size);
   return cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS;
 }
 

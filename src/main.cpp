@@ -16,9 +16,9 @@
 #include "net/http_client.hpp"
 #include "page/program_page.hpp"
 #include "platform/linux/credentials_libsecret.hpp"
-#include "platform/linux/desktop_app.hpp"
+#include "host/gtk/desktop_app.hpp"
 #include "platform/linux/main_thread.hpp"
-#include "platform/linux/page_events.hpp"
+#include "host/gtk/page_events.hpp"
 #include "platform/linux/web_browser_gio.hpp"
 
 using namespace tarnwick;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   }
 
   Runtime runtime;
-  auto events = std::make_shared<platform::PageEvents>();
+  auto events = std::make_shared<host::PageEvents>();
   auto shell = std::make_shared<Shell>(runtime, config, events, std::make_shared<platform::GioWebBrowser>());
   shell->set_credentials(platform::libsecret_credential_store());
   shell->set_main_thread(platform::run_on_main);
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   // the ddimg scheme, the command channel; then the context (configuration
   // and page) is produced on its own thread. The window and its event
   // handlers come with the desktop shell itself.
-  platform::DesktopStart start;
+  host::DesktopStart start;
   start.identifier = config.identifier;
   start.setup = [folders](const AppHandle& handle) -> Result<std::shared_ptr<AppState>> {
     if (!folders) return fail(folders.error());
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   start.images = ddimg_protocol_handler;
   start.commands = invoke_handler;
   start.context = build_app_context(page::program_page());
-  const int status = platform::run_desktop_app(app, events, std::move(start));
+  const int status = host::run_desktop_app(app, events, std::move(start));
 
   // The loop has ended: leave at once with its status, without tearing down
   // the runtime or the shell under tasks that may still run.

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <iterator>
 
-#include "fs/files.hpp"
-#include "json/json.hpp"
+#include "fs/json_file.hpp"
 #include "server/digest.hpp"
 
 namespace tarnwick {
@@ -60,31 +59,12 @@ std::filesystem::path Cache::disk_cache_path(std::string_view key) const {
 // runtime/runtime.hpp).
 Task<std::optional<boost::json::value>> Cache::read_disk_cache(std::string_view key) const {
   auto path = disk_cache_path(key);
-  co_return co_await read_json_file(*options_.runtime, std::move(path));
+  co_return co_await fs::read_json_file(*options_.runtime, std::move(path));
 }
 
 Task<void> Cache::write_disk_cache(std::string_view key, const boost::json::value& value) const {
   auto path = disk_cache_path(key);
-  co_await write_json_file(*options_.runtime, std::move(path), value);
-}
-
-Task<std::optional<boost::json::value>> read_json_file(Runtime& runtime, std::filesystem::path path) {
-  auto work = [path = std::move(path)]() -> std::optional<boost::json::value> {
-    auto text = fs::read_file(path);
-    if (!text) return std::nullopt;
-    auto value = json::read_strict(*text);
-    if (!value) return std::nullopt;
-    return std::move(*value);
-  };
-  co_return co_await runtime.run_blocking(std::move(work));
-}
-
-Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value) {
-  auto work = [path = std::move(path), text = json::write(value)] {
-    (void)fs::write_file_via_temp(path, text);
-    return true;
-  };
-  co_await runtime.run_blocking(std::move(work));
+  co_await fs::write_json_file(*options_.runtime, std::move(path), value);
 }
 
 }  // namespace tarnwick

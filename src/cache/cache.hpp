@@ -70,11 +70,4 @@ class Cache {
   std::unordered_map<std::string, Entry> entries_;
 };
 
-// thread: runtime. Reads and parses one JSON file on the blocking pool;
-// nothing when it is missing, unreadable or not JSON.
-Task<std::optional<boost::json::value>> read_json_file(Runtime& runtime, std::filesystem::path path);
-// thread: runtime. Writes compact JSON through a temporary file on the
-// blocking pool; failures are ignored (the folder is not created).
-Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value);
-
 }  // namespace tarnwick

@@ -1,6 +1,6 @@
 #include "players/player_search.hpp"
 
-#include "riot/account.hpp"
+#include "players/account.hpp"
 #include "riot/platform.hpp"
 #include "riot/riot_id.hpp"
 #include "server/service_request.hpp"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "cache/cache.hpp"
+#include "fs/json_file.hpp"
 #include "json/json.hpp"
 #include "net/body_text.hpp"
 #include "server/digest.hpp"
@@ -76,7 +76,7 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
   auto answer = co_await client.send(std::move(request));
   if (!answer) {
     session.events().server_status(true);
-    if (auto copy = co_await read_json_file(runtime, copy_file)) co_return std::move(*copy);
+    if (auto copy = co_await fs::read_json_file(runtime, copy_file)) co_return std::move(*copy);
     co_return fail("SERVER_UNREACHABLE");
   }
   session.events().server_status(false);
@@ -87,7 +87,7 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
     case 200:
       // Only a real document replaces the stored copy: an answer that is not
       // JSON (a proxy's error page, say) would otherwise wipe the last good one.
-      if (parsed) co_await write_json_file(runtime, copy_file, value);
+      if (parsed) co_await fs::write_json_file(runtime, copy_file, value);
       co_return std::move(value);
     case 401:
       session.events().auth_required();

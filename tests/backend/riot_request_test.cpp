@@ -9,7 +9,7 @@
 #include "fs/files.hpp"
 #include "proxy/rate_limit.hpp"
 #include "proxy/riot_request.hpp"
-#include "riot/account.hpp"
+#include "players/account.hpp"
 #include "riot/platform.hpp"
 #include "support/service_fixture.hpp"
 

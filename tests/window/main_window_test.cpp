@@ -14,14 +14,14 @@
 #include "app/commands/static_commands.hpp"
 #include "json/json.hpp"
 #include "page/bridge.hpp"
-#include "platform/linux/main_window.hpp"
+#include "host/gtk/main_window.hpp"
 #include "support/fixture_page.hpp"
 #include "support/test_app.hpp"
 #include "window/window_support.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::testing;
-using platform::MainWindow;
+using host::MainWindow;
 
 namespace {
 
@@ -96,7 +96,7 @@ class WindowTest : public ::testing::Test {
   }
 
   TestApp test_app_;
-  std::shared_ptr<platform::PageEvents> events_ = std::make_shared<platform::PageEvents>();
+  std::shared_ptr<host::PageEvents> events_ = std::make_shared<host::PageEvents>();
   std::shared_ptr<MainWindow> window_;
 };
 

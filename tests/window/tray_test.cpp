@@ -4,11 +4,12 @@
 
 #include <cmath>
 
-#include "platform/linux/app_icon.hpp"
-#include "platform/linux/tray.hpp"
+#include "host/gtk/app_icon.hpp"
+#include "host/gtk/tray.hpp"
 #include "support/test_app.hpp"
 
 using namespace tarnwick;
+using namespace tarnwick::host;
 using namespace tarnwick::platform;
 
 TEST(Tray, OffersShowFirstAndQuitAndDrawsItsImage) {

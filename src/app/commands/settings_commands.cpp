@@ -5,7 +5,7 @@
 
 #include "app/app_state.hpp"
 #include "app/settings/server_url.hpp"
-#include "riot/account.hpp"
+#include "players/account.hpp"
 #include "riot/platform.hpp"
 #include "riot/riot_id.hpp"
 

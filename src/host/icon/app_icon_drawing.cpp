@@ -1,9 +1,9 @@
-#include "platform/icon/app_icon_drawing.hpp"
+#include "host/icon/app_icon_drawing.hpp"
 
 #include <array>
 #include <tuple>
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
@@ -74,4 +74,4 @@ void draw_app_icon_into(cairo_t* cr, double size) {
   cairo_restore(cr);
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -12,7 +12,7 @@
 #include "platform/linux/gobject_holder.hpp"
 #include "util/result.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 struct TrayActions {
   std::function<void()> show;  // thread: main
@@ -29,8 +29,8 @@ class Tray {
   Tray() = default;
 
   TrayActions actions_;
-  GObjectHolder<GtkWidget> menu_;
-  GObjectHolder<GObject> indicator_;
+  platform::GObjectHolder<GtkWidget> menu_;
+  platform::GObjectHolder<GObject> indicator_;
 };
 
 // thread: main. `id` names the icon on the desktop's tray; the image is
@@ -39,4 +39,4 @@ class Tray {
 Result<std::unique_ptr<Tray>> build_tray(const std::string& id, TrayActions actions,
                                          const std::filesystem::path& image_dir);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

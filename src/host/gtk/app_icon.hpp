@@ -6,10 +6,10 @@
 
 #include "platform/linux/gobject_holder.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 // thread: main
-GObjectHolder<GdkPixbuf> draw_app_icon(int size);
+platform::GObjectHolder<GdkPixbuf> draw_app_icon(int size);
 
 // thread: main. The window's icons at the usual sizes.
 void set_window_icons(GtkWindow* window);
@@ -18,4 +18,4 @@ void set_window_icons(GtkWindow* window);
 // 1.0, 32 up to 2.0, 64 above (and 16 for a factor that is not a number).
 int tray_icon_size(double scale);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -3,9 +3,9 @@
 // command channel (ipc) and the game images (ddimg).
 #include <webkit2/webkit2.h>
 
-#include "platform/linux/page_host.hpp"
+#include "host/gtk/page_host.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 // thread: main, each of them. They answer every request exactly once, the
 // command channel and the images possibly after returning.
@@ -13,4 +13,4 @@ void serve_page_request(PageHost& host, WebKitURISchemeRequest* request);
 void serve_ipc_request(PageHost& host, WebKitURISchemeRequest* request);
 void serve_image_request(PageHost& host, WebKitURISchemeRequest* request);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -12,7 +12,7 @@
 
 #include "app/app_handle.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 class PageEvents final : public EventSink, public std::enable_shared_from_this<PageEvents> {
  public:
@@ -39,4 +39,4 @@ class PageEvents final : public EventSink, public std::enable_shared_from_this<P
   std::deque<std::pair<std::string, std::string>> queue_;
 };
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -3,10 +3,10 @@
 
 #include "platform/linux/gobject_holder.hpp"
 #include "platform/linux/main_thread.hpp"
-#include "platform/linux/scheme_handlers.hpp"
-#include "platform/linux/scheme_response.hpp"
+#include "host/gtk/scheme_handlers.hpp"
+#include "host/gtk/scheme_response.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
@@ -26,14 +26,14 @@ void finish_image(WebKitURISchemeRequest* request, ImageAnswer answer) {
 void serve_image_request(PageHost& host, WebKitURISchemeRequest* request) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   std::string owned_path = path && *path ? path : "/";
-  auto held = GObjectHolder<WebKitURISchemeRequest>::share(request);
+  auto held = platform::GObjectHolder<WebKitURISchemeRequest>::share(request);
   // The responder may run on any thread; the request is finished, and let
   // go of, on the main thread only.
   host.images(host.app, std::move(owned_path), [held](ImageAnswer answer) mutable {
-    run_on_main([request = std::move(held), answer = std::move(answer)]() mutable {
+    platform::run_on_main([request = std::move(held), answer = std::move(answer)]() mutable {
       finish_image(request.get(), std::move(answer));
     });
   });
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

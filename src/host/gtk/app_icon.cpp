@@ -1,32 +1,32 @@
-#include "platform/linux/app_icon.hpp"
+#include "host/gtk/app_icon.hpp"
 
 #include <cairo.h>
 
 #include <array>
 #include <memory>
 
-#include "platform/icon/app_icon_drawing.hpp"
+#include "host/icon/app_icon_drawing.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
-using SurfaceHolder = std::unique_ptr<cairo_surface_t, GFree<cairo_surface_destroy>>;
-using CairoHolder = std::unique_ptr<cairo_t, GFree<cairo_destroy>>;
+using SurfaceHolder = std::unique_ptr<cairo_surface_t, platform::GFree<cairo_surface_destroy>>;
+using CairoHolder = std::unique_ptr<cairo_t, platform::GFree<cairo_destroy>>;
 
 }  // namespace
 
-GObjectHolder<GdkPixbuf> draw_app_icon(int size) {
+platform::GObjectHolder<GdkPixbuf> draw_app_icon(int size) {
   SurfaceHolder surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size));
   CairoHolder cr(cairo_create(surface.get()));
   draw_app_icon_into(cr.get(), size);
   cairo_surface_flush(surface.get());
-  return GObjectHolder<GdkPixbuf>::adopt(gdk_pixbuf_get_from_surface(surface.get(), 0, 0, size, size));
+  return platform::GObjectHolder<GdkPixbuf>::adopt(gdk_pixbuf_get_from_surface(surface.get(), 0, 0, size, size));
 }
 
 void set_window_icons(GtkWindow* window) {
   GList* icons = nullptr;
-  std::array<GObjectHolder<GdkPixbuf>, 6> drawn;
+  std::array<platform::GObjectHolder<GdkPixbuf>, 6> drawn;
   const std::array<int, 6> sizes{16, 24, 32, 48, 64, 256};
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     drawn[i] = draw_app_icon(sizes[i]);
@@ -42,4 +42,4 @@ int tray_icon_size(double scale) {
   return 16;  // also for NaN: every comparison above is false
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "platform/linux/page_events.hpp"
-#include "platform/linux/page_host.hpp"
+#include "host/gtk/page_events.hpp"
+#include "host/gtk/page_host.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 // thread: main. The window's web view over `context`, with the configured
 // settings; the bridge is defined at document start in top frames of our
@@ -18,4 +18,4 @@ WebKitWebView* make_page_view(PageHost& host, WebKitWebContext* context, const s
 // The page a window starts with: "tarnwick://localhost/" + the configured page.
 std::string start_uri(const WindowConfig& window);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -1,18 +1,18 @@
-#include "platform/linux/scheme_response.hpp"
+#include "host/gtk/scheme_response.hpp"
 
 #include "platform/linux/gobject_holder.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 void finish_scheme_request(WebKitURISchemeRequest* request, unsigned status, std::string_view content_type,
                            const HeaderList& headers, std::string body) {
   const gsize size = body.size();
   // The bytes own a heap copy of the body for as long as WebKit reads them.
   auto* owned = new std::string(std::move(body));
-  GBytesHolder bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
+  platform::GBytesHolder bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
                                                  [](gpointer p) { delete static_cast<std::string*>(p); }, owned));
-  auto stream = GObjectHolder<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-  auto response = GObjectHolder<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
+  auto stream = platform::GObjectHolder<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto response = platform::GObjectHolder<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   if (!content_type.empty()) {
     webkit_uri_scheme_response_set_content_type(response.get(), std::string(content_type).c_str());
@@ -32,4 +32,4 @@ std::optional<std::string> request_header(WebKitURISchemeRequest* request, const
   return std::string(value);
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
@@ -18,4 +18,4 @@ void finish_scheme_request(WebKitURISchemeRequest* request, unsigned status, std
 // The request's header, when present (names compare without case).
 std::optional<std::string> request_header(WebKitURISchemeRequest* request, const char* name);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

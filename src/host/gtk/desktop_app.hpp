@@ -12,10 +12,10 @@
 #include "app/dispatcher.hpp"
 #include "app/setup.hpp"
 #include "ddragon/ddimg_scheme.hpp"
-#include "platform/linux/page_events.hpp"
+#include "host/gtk/page_events.hpp"
 #include "util/result.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 // What the program registers with the desktop shell, in the order it does.
 struct DesktopStart {
@@ -35,4 +35,4 @@ struct DesktopStart {
 // shows its window, and answers 0 at once.
 int run_desktop_app(const AppHandle& app, std::shared_ptr<PageEvents> events, DesktopStart start);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

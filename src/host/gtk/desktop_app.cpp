@@ -1,4 +1,4 @@
-#include "platform/linux/desktop_app.hpp"
+#include "host/gtk/desktop_app.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -7,12 +7,12 @@
 
 #include "app/app_state.hpp"
 #include "platform/fatal.hpp"
-#include "platform/linux/app_icon.hpp"
+#include "host/gtk/app_icon.hpp"
 #include "platform/linux/file_dialogs_gtk.hpp"
-#include "platform/linux/main_window.hpp"
-#include "platform/linux/tray.hpp"
+#include "host/gtk/main_window.hpp"
+#include "host/gtk/tray.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
@@ -40,12 +40,12 @@ void on_activate(GtkApplication* gtk, gpointer data) {
   d.window = MainWindow::create({d.app, d.start.context, d.start.commands, d.start.images, d.events,
                                  keep_data ? d.start.website_folders : std::nullopt, gtk});
   std::weak_ptr<MainWindow> owner = d.window;
-  d.app.shell().set_file_dialogs(make_gtk_file_dialogs([owner]() -> GtkWindow* {
+  d.app.shell().set_file_dialogs(platform::make_gtk_file_dialogs([owner]() -> GtkWindow* {
     auto window = owner.lock();
     return window ? window->window() : nullptr;
   }));
   auto state = d.start.setup(d.app);
-  if (!state) fatal_error("Failed to setup app: " + state.error());
+  if (!state) platform::fatal_error("Failed to setup app: " + state.error());
 
   std::weak_ptr<MainWindow> window = d.window;
   TrayActions actions{[window] {
@@ -53,7 +53,7 @@ void on_activate(GtkApplication* gtk, gpointer data) {
                       },
                       [gtk] { g_application_quit(G_APPLICATION(gtk)); }};
   auto tray = build_tray(d.start.identifier, std::move(actions), (*state)->folders.cache / "tray");
-  if (!tray) fatal_error("Failed to setup app: " + tray.error());
+  if (!tray) platform::fatal_error("Failed to setup app: " + tray.error());
   d.tray = std::move(*tray);
   set_window_icons(d.window->window());
   d.app.shell().set_main_window(d.window);
@@ -72,7 +72,7 @@ int run_desktop_app(const AppHandle& app, std::shared_ptr<PageEvents> events, De
   // name: the application id, as the desktop entry's file name and
   // StartupWMClass say, so the desktop shows the window under its launcher.
   g_set_prgname(desktop.start.identifier.c_str());
-  auto gtk = GObjectHolder<GtkApplication>::adopt(
+  auto gtk = platform::GObjectHolder<GtkApplication>::adopt(
       gtk_application_new(desktop.start.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   desktop.gtk = gtk.get();
   g_signal_connect(gtk.get(), "activate", G_CALLBACK(on_activate), &desktop);
@@ -87,4 +87,4 @@ int run_desktop_app(const AppHandle& app, std::shared_ptr<PageEvents> events, De
   return status;
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -1,11 +1,11 @@
-#include "platform/linux/page_events.hpp"
+#include "host/gtk/page_events.hpp"
 
 #include "platform/linux/main_thread.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 void PageEvents::emit(std::string_view name, std::string payload_json) {
-  run_on_main([self = shared_from_this(), name = std::string(name), payload = std::move(payload_json)]() mutable {
+  platform::run_on_main([self = shared_from_this(), name = std::string(name), payload = std::move(payload_json)]() mutable {
     self->deliver_or_queue(std::move(name), std::move(payload));
   });
 }
@@ -38,4 +38,4 @@ void PageEvents::flush() {
   }
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

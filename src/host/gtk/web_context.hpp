@@ -6,14 +6,14 @@
 
 #include "app/setup.hpp"
 #include "platform/linux/gobject_holder.hpp"
-#include "platform/linux/page_host.hpp"
+#include "host/gtk/page_host.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 // thread: main. A web context of its own: website data (local storage among
 // it) kept under the data folder and its cache under the cache folder, so it
 // survives restarts (none given: nothing is kept), and the three schemes
 // answered through `host`, which must outlive the context.
-GObjectHolder<WebKitWebContext> make_web_context(PageHost& host, const std::optional<DataFolders>& folders);
+platform::GObjectHolder<WebKitWebContext> make_web_context(PageHost& host, const std::optional<DataFolders>& folders);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

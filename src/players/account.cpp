@@ -1,4 +1,4 @@
-#include "riot/account.hpp"
+#include "players/account.hpp"
 
 #include <chrono>
 

@@ -1,22 +1,22 @@
-#include "platform/linux/main_window.hpp"
+#include "host/gtk/main_window.hpp"
 
 #include <algorithm>
 #include <string>
 
 #include "page/bridge.hpp"
 #include "platform/linux/main_thread.hpp"
-#include "platform/linux/page_view.hpp"
-#include "platform/linux/web_context.hpp"
-#include "platform/linux/window_edges.hpp"
+#include "host/gtk/page_view.hpp"
+#include "host/gtk/web_context.hpp"
+#include "host/gtk/window_edges.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
 void paint_background(GtkWidget* window, std::uint32_t rgb) {
   char css[64];
   g_snprintf(css, sizeof css, "window { background-color: #%06x; }", rgb & 0xffffffu);
-  auto provider = GObjectHolder<GtkCssProvider>::adopt(gtk_css_provider_new());
+  auto provider = platform::GObjectHolder<GtkCssProvider>::adopt(gtk_css_provider_new());
   gtk_css_provider_load_from_data(provider.get(), css, -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(provider.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -47,7 +47,7 @@ void MainWindow::build(Options& options) {
 
   GtkWidget* window = options.application ? gtk_application_window_new(options.application)
                                           : gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  window_ = GObjectHolder<GtkWidget>::share(window);
+  window_ = platform::GObjectHolder<GtkWidget>::share(window);
   GtkWindow* w = GTK_WINDOW(window);
   gtk_window_set_title(w, std::string(config.title).c_str());
   gtk_window_set_default_size(w, config.width, config.height);
@@ -131,7 +131,7 @@ void MainWindow::bring_to_front(bool focus) {
 }
 
 void MainWindow::bring_back_if_hidden() {
-  run_on_main([weak = weak_from_this()] {
+  platform::run_on_main([weak = weak_from_this()] {
     auto self = weak.lock();
     if (!self) return;
     if (gtk_widget_get_visible(self->window_.get()) && !self->minimised()) return;
@@ -161,4 +161,4 @@ Reply MainWindow::window_operation(const std::string& operation) {
   return null_reply();
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

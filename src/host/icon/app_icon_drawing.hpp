@@ -6,7 +6,7 @@
 // from them.
 #include <cairo.h>
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 // The sizes below which the bases' small diamonds are left out (they would
 // be a smudge of a pixel or two).
@@ -16,4 +16,4 @@ inline constexpr int kIconDiamondsFrom = 128;
 // surface it paints (pixels, SVG). Thread-agnostic: `cr` is the caller's.
 void draw_app_icon_into(cairo_t* cr, double size);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

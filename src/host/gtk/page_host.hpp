@@ -13,7 +13,7 @@
 #include "app/dispatcher.hpp"
 #include "ddragon/ddimg_scheme.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 // The page's origin inside the window, and the bridge's two bases.
 inline constexpr std::string_view page_origin = "tarnwick://localhost";
@@ -37,4 +37,4 @@ struct PageHost {
   std::function<Reply(const std::string& operation)> window_operation;
 };
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

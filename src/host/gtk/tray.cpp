@@ -1,13 +1,13 @@
-#include "platform/linux/tray.hpp"
+#include "host/gtk/tray.hpp"
 
 #include <libayatana-appindicator/app-indicator.h>
 
 #include <optional>
 #include <system_error>
 
-#include "platform/linux/app_icon.hpp"
+#include "host/gtk/app_icon.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
@@ -58,7 +58,7 @@ Result<std::unique_ptr<Tray>> build_tray(const std::string& id, TrayActions acti
   GtkWidget* menu = gtk_menu_new();
   if (!menu) return fail("the tray menu could not be made");
   // Sinking turns the new menu's floating reference into the holder's.
-  tray->menu_ = GObjectHolder<GtkWidget>::adopt(GTK_WIDGET(g_object_ref_sink(menu)));
+  tray->menu_ = platform::GObjectHolder<GtkWidget>::adopt(GTK_WIDGET(g_object_ref_sink(menu)));
   GtkWidget* show = add_item(menu, "Show Tarnwick", &tray->actions_.show);
   add_item(menu, "Quit", &tray->actions_.quit);
   gtk_widget_show_all(menu);
@@ -71,7 +71,7 @@ Result<std::unique_ptr<Tray>> build_tray(const std::string& id, TrayActions acti
   AppIndicator* indicator =
       app_indicator_new(id.c_str(), image ? image->c_str() : "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   if (!indicator) return fail("the tray icon could not be made");
-  tray->indicator_ = GObjectHolder<GObject>::adopt(G_OBJECT(indicator));
+  tray->indicator_ = platform::GObjectHolder<GObject>::adopt(G_OBJECT(indicator));
   app_indicator_set_title(indicator, "Tarnwick");
   app_indicator_set_menu(indicator, GTK_MENU(menu));
   app_indicator_set_secondary_activate_target(indicator, show);
@@ -79,4 +79,4 @@ Result<std::unique_ptr<Tray>> build_tray(const std::string& id, TrayActions acti
   return tray;
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

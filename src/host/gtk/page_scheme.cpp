@@ -2,10 +2,10 @@
 #include <string_view>
 
 #include "page/resolver.hpp"
-#include "platform/linux/scheme_handlers.hpp"
-#include "platform/linux/scheme_response.hpp"
+#include "host/gtk/scheme_handlers.hpp"
+#include "host/gtk/scheme_response.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 void serve_page_request(PageHost& host, WebKitURISchemeRequest* request) {
   const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
@@ -24,4 +24,4 @@ void serve_page_request(PageHost& host, WebKitURISchemeRequest* request) {
   finish_scheme_request(request, 200, asset->content_type, headers, std::move(asset->body));
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -1,10 +1,10 @@
-#include "platform/linux/window_edges.hpp"
+#include "host/gtk/window_edges.hpp"
 
 #include <optional>
 
 #include "platform/linux/gobject_holder.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
@@ -43,7 +43,7 @@ const char* cursor_name(GdkWindowEdge edge) {
 gboolean on_motion(GtkWidget* surface, GdkEventMotion* event, gpointer window) {
   auto edge = edge_at(GTK_WINDOW(window), event->x, event->y);
   if (!edge) return FALSE;  // the page sets its own cursor
-  auto cursor = GObjectHolder<GdkCursor>::adopt(gdk_cursor_new_from_name(gtk_widget_get_display(surface), cursor_name(*edge)));
+  auto cursor = platform::GObjectHolder<GdkCursor>::adopt(gdk_cursor_new_from_name(gtk_widget_get_display(surface), cursor_name(*edge)));
   gdk_window_set_cursor(event->window, cursor.get());
   return TRUE;
 }
@@ -64,4 +64,4 @@ void enable_edge_resizing(GtkWindow* window, GtkWidget* surface) {
   g_signal_connect(surface, "button-press-event", G_CALLBACK(on_press), window);
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

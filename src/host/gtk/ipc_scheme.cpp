@@ -11,14 +11,14 @@
 #include "page/bridge.hpp"
 #include "platform/linux/gobject_holder.hpp"
 #include "platform/linux/main_thread.hpp"
-#include "platform/linux/scheme_handlers.hpp"
-#include "platform/linux/scheme_response.hpp"
+#include "host/gtk/scheme_handlers.hpp"
+#include "host/gtk/scheme_response.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
-using RequestHolder = GObjectHolder<WebKitURISchemeRequest>;
+using RequestHolder = platform::GObjectHolder<WebKitURISchemeRequest>;
 
 constexpr std::array<std::string_view, 1> allowed_origins{page_origin};
 
@@ -34,7 +34,7 @@ struct PendingCall {
   std::string command;
   std::string content_type;
   HeaderList headers;
-  GObjectHolder<GInputStream> source;
+  platform::GObjectHolder<GInputStream> source;
   std::string body;
 };
 
@@ -46,7 +46,7 @@ void dispatch(std::unique_ptr<PendingCall> call) {
     return;
   }
   auto resolve = [request = call->request, headers = call->headers](Reply reply) mutable {
-    run_on_main([request = std::move(request), headers = std::move(headers), reply = std::move(reply)] {
+    platform::run_on_main([request = std::move(request), headers = std::move(headers), reply = std::move(reply)] {
       finish(request.get(), page::answer_for(reply), headers);
     });
   };
@@ -60,8 +60,8 @@ void read_next_chunk(std::unique_ptr<PendingCall> call);
 void chunk_read(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
   GError* raw_error = nullptr;
-  GBytesHolder bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
-  GErrorHolder error(raw_error);
+  platform::GBytesHolder bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &raw_error));
+  platform::GErrorHolder error(raw_error);
   if (error || !bytes) {
     finish(call->request.get(), page::answer_for(fail("the request body could not be read")), call->headers);
     return;
@@ -88,7 +88,7 @@ void read_next_chunk(std::unique_ptr<PendingCall> call) {
 
 // thread: main
 void read_body_then_dispatch(std::unique_ptr<PendingCall> call) {
-  call->source = GObjectHolder<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(call->request.get()));
+  call->source = platform::GObjectHolder<GInputStream>::adopt(webkit_uri_scheme_request_get_http_body(call->request.get()));
   if (!call->source) {
     dispatch(std::move(call));
     return;
@@ -146,4 +146,4 @@ void serve_ipc_request(PageHost& host, WebKitURISchemeRequest* request) {
   read_body_then_dispatch(std::move(call));
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -1,7 +1,7 @@
 #pragma once
 #include <gtk/gtk.h>
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 // thread: main. A window without the system frame has no borders to resize
 // it by: a thin band along the edges of `surface` (the widget that fills the
@@ -9,4 +9,4 @@ namespace tarnwick::platform {
 // click. Inside the band the page gets no pointer events.
 void enable_edge_resizing(GtkWindow* window, GtkWidget* surface);
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

@@ -1,4 +1,4 @@
-#include "platform/linux/page_view.hpp"
+#include "host/gtk/page_view.hpp"
 
 #include <string>
 #include <string_view>
@@ -6,7 +6,7 @@
 #include "page/bridge.hpp"
 #include "platform/linux/gobject_holder.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
@@ -27,8 +27,8 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
   return TRUE;
 }
 
-GObjectHolder<WebKitSettings> make_settings(const WebViewConfig& config) {
-  auto settings = GObjectHolder<WebKitSettings>::adopt(webkit_settings_new());
+platform::GObjectHolder<WebKitSettings> make_settings(const WebViewConfig& config) {
+  auto settings = platform::GObjectHolder<WebKitSettings>::adopt(webkit_settings_new());
   WebKitSettings* s = settings.get();
   // --disable-gpu and --disable-gpu-compositing: draw and composite in software.
   if (!config.hardwareAcceleration) {
@@ -42,8 +42,8 @@ GObjectHolder<WebKitSettings> make_settings(const WebViewConfig& config) {
   return settings;
 }
 
-GObjectHolder<WebKitUserContentManager> make_content(const PageHost& host) {
-  auto content = GObjectHolder<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+platform::GObjectHolder<WebKitUserContentManager> make_content(const PageHost& host) {
+  auto content = platform::GObjectHolder<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
   const std::string own_pages = std::string(page_root) + "*";
   const char* allow[] = {own_pages.c_str(), nullptr};
   const std::string script = page::bridge_bootstrap_script(host.invoke_key, ipc_base, image_base);
@@ -58,7 +58,7 @@ GObjectHolder<WebKitUserContentManager> make_content(const PageHost& host) {
 // would carry nothing); stray bytes become U+FFFD, which keeps JSON valid.
 GVariant* utf8_string(const std::string& text) {
   if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return g_variant_new_string(text.c_str());
-  GCharsHolder valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  platform::GCharsHolder valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
   return g_variant_new_string(valid.get());
 }
 
@@ -109,4 +109,4 @@ WebKitWebView* make_page_view(PageHost& host, WebKitWebContext* context, const s
   return view;
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

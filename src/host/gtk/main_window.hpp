@@ -12,13 +12,13 @@
 
 #include "app/setup.hpp"
 #include "platform/linux/gobject_holder.hpp"
-#include "platform/linux/page_events.hpp"
-#include "platform/linux/page_host.hpp"
+#include "host/gtk/page_events.hpp"
+#include "host/gtk/page_host.hpp"
 #include "platform/main_window.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
-class MainWindow final : public MainWindowControl, public std::enable_shared_from_this<MainWindow> {
+class MainWindow final : public platform::MainWindowControl, public std::enable_shared_from_this<MainWindow> {
  public:
   struct Options {
     AppHandle app;
@@ -62,12 +62,12 @@ class MainWindow final : public MainWindowControl, public std::enable_shared_fro
 
   AppHandle app_;
   std::unique_ptr<PageHost> host_;  // its address is the scheme handlers' data
-  GObjectHolder<WebKitWebContext> context_;
-  GObjectHolder<GtkWidget> window_;
+  platform::GObjectHolder<WebKitWebContext> context_;
+  platform::GObjectHolder<GtkWidget> window_;
   std::optional<std::pair<int, int>> hidden_at_;  // where the window was when hidden
   // The last "window-active" sent: 0 false, 1 true, 2 none yet (so the first
   // report always goes out).
   std::atomic<std::uint8_t> window_active_{2};
 };
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

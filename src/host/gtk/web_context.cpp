@@ -1,16 +1,16 @@
-#include "platform/linux/web_context.hpp"
+#include "host/gtk/web_context.hpp"
 
-#include "platform/linux/scheme_handlers.hpp"
+#include "host/gtk/scheme_handlers.hpp"
 
-namespace tarnwick::platform {
+namespace tarnwick::host {
 
 namespace {
 
-GObjectHolder<WebKitWebsiteDataManager> make_data_manager(const std::optional<DataFolders>& folders) {
-  if (!folders) return GObjectHolder<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral());
+platform::GObjectHolder<WebKitWebsiteDataManager> make_data_manager(const std::optional<DataFolders>& folders) {
+  if (!folders) return platform::GObjectHolder<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new_ephemeral());
   const std::string data = (folders->data / "webview").string();
   const std::string cache = (folders->cache / "webview").string();
-  return GObjectHolder<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
+  return platform::GObjectHolder<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
 }
 
@@ -23,9 +23,9 @@ void register_scheme(WebKitWebContext* context, const char* scheme, PageHost& ho
 
 }  // namespace
 
-GObjectHolder<WebKitWebContext> make_web_context(PageHost& host, const std::optional<DataFolders>& folders) {
+platform::GObjectHolder<WebKitWebContext> make_web_context(PageHost& host, const std::optional<DataFolders>& folders) {
   auto manager = make_data_manager(folders);
-  auto context = GObjectHolder<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
+  auto context = platform::GObjectHolder<WebKitWebContext>::adopt(webkit_web_context_new_with_website_data_manager(manager.get()));
   WebKitWebContext* ctx = context.get();
 
   // One page, no navigation history worth keeping: the smallest cache model
@@ -45,4 +45,4 @@ GObjectHolder<WebKitWebContext> make_web_context(PageHost& host, const std::opti
   return context;
 }
 
-}  // namespace tarnwick::platform
+}  // namespace tarnwick::host

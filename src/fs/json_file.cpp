@@ -1,0 +1,27 @@
+#include "fs/json_file.hpp"
+
+#include "fs/files.hpp"
+#include "json/json.hpp"
+
+namespace tarnwick::fs {
+
+Task<std::optional<boost::json::value>> read_json_file(Runtime& runtime, std::filesystem::path path) {
+  auto work = [path = std::move(path)]() -> std::optional<boost::json::value> {
+    auto text = fs::read_file(path);
+    if (!text) return std::nullopt;
+    auto value = json::read_strict(*text);
+    if (!value) return std::nullopt;
+    return std::move(*value);
+  };
+  co_return co_await runtime.run_blocking(std::move(work));
+}
+
+Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value) {
+  auto work = [path = std::move(path), text = json::write(value)] {
+    (void)fs::write_file_via_temp(path, text);
+    return true;
+  };
+  co_await runtime.run_blocking(std::move(work));
+}
+
+}  // namespace tarnwick::fs
