@@ -1,6 +1,5 @@
 #include "app/update.hpp"
 
-#include <boost/json/object.hpp>
 
 #include <chrono>
 
@@ -8,6 +7,8 @@
 #include "app/minisign.hpp"
 #include "app/release_manifest.hpp"
 #include "app/self_replace.hpp"
+#include "channel/event_table.hpp"
+#include "json/describe.hpp"
 #include "json/json.hpp"
 
 namespace tarnwick {
@@ -95,10 +96,7 @@ Task<Result<void>> install(AppState& state, const Release& release, UpdateTarget
 }  // namespace
 
 std::string serialize_pending_update(const Release& release) {
-  boost::json::object object;
-  object["version"] = release.version;
-  object["notes"] = release.notes ? boost::json::value(*release.notes) : boost::json::value(nullptr);
-  return json::write(object);
+  return json::write_record(PendingUpdate{release.version, release.notes});
 }
 
 void spawn_update_check(const AppHandle& app) { app.runtime().spawn(check_for_update(app)); }
@@ -111,7 +109,7 @@ Task<void> check_for_update(AppHandle app) {
   auto release = co_await fetch_release(*state->http, config.updateManifestUrl, config.version);
   if (!release || !*release) co_return;
   state->update->pending_release.set(**release);
-  app.emit_json("update-available", serialize_pending_update(**release));
+  app.emit_json(page_event::update_available.name, serialize_pending_update(**release));
 }
 
 Reply pending_update(const CommandCall& call) {
