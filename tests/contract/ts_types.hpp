@@ -4,8 +4,11 @@
 // names as keys in declared order; an empty optional is written null, so its
 // key is always there and the type is `T | null`; vectors and fixed arrays
 // are arrays, string-keyed maps are records, numbers of every width are
-// `number`, a bj::value is `unknown`. A record is named by its C++ name without
-// the namespace; two records with one name are an error.
+// `number`, a bj::value is `unknown`. (The writer turns a non-finite double
+// into null; the records keep theirs finite and say "maybe none" with an
+// optional, so a double is `number`.) A record is named by its C++ name
+// without the namespace; two records with one name are an error. Types the
+// writer has no form for (enums among them) do not compile here either.
 #include <boost/describe/members.hpp>
 #include <boost/describe/modifiers.hpp>
 #include <boost/json/value.hpp>
