@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "channel/error_codes.hpp"
 #include "text/unicode.hpp"
 
 namespace tarnwick {
@@ -105,7 +106,7 @@ CallbackJudgement judge_callback_request(std::string_view request_bytes) {
   if (code && acceptable_code(*code))
     return {CallbackOutcome(*code), callback_answer(callback_page(kSignedInPage.heading, kSignedInPage.message))};
   if (error && *error == "cancelled")
-    return {CallbackOutcome(fail("CANCELLED")),
+    return {CallbackOutcome(fail(std::string(error_code::kCancelled))),
             callback_answer(callback_page(kCancelledPage.heading, kCancelledPage.message))};
   return {CallbackOutcome(fail(std::string(kSignInFailed))),
           callback_answer(callback_page(kFailedPage.heading, kFailedPage.message))};

@@ -7,6 +7,7 @@
 
 #include <variant>
 
+#include "channel/error_codes.hpp"
 #include "platform/web_link.hpp"
 #include "auth/callback_listener.hpp"
 #include "auth/pkce.hpp"
@@ -26,7 +27,7 @@ Task<CallbackOutcome> wait_for_first(CallbackListener& listener, Clock& clock, W
   using namespace asio::experimental::awaitable_operators;
   auto first = co_await (listener.wait_for_callback() || clock.sleep(kSignInLimit) || cancel.wait());
   if (first.index() == 1) co_return fail("Sign-in timed out. Please try again.");
-  if (first.index() == 2) co_return fail("CANCELLED");
+  if (first.index() == 2) co_return fail(std::string(error_code::kCancelled));
   co_return std::get<0>(std::move(first));
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "channel/error_codes.hpp"
 #include "damage/breakdown.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "games/champion_spells.hpp"
@@ -56,7 +57,7 @@ Task<Result<GameDamage>> compute_game_damage(GameSources sources, std::string pl
 
   auto timeline = co_await load_kill_timeline(sources.matches, platform, match_id);
   if (!timeline) {
-    if (timeline.error() == "NOT_FOUND") co_return note_only("Riot has no timeline for this game.");
+    if (timeline.error() == error_code::kNotFound) co_return note_only("Riot has no timeline for this game.");
     co_return fail(timeline.error());
   }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "channel/error_codes.hpp"
 #include "lcu/lcu_request.hpp"
 #include "matches/client_game.hpp"
 #include "matches/client_import.hpp"
@@ -90,7 +91,7 @@ Task<Result<MatchSummary>> load_game_summary(GameSources sources, std::string pl
     auto rebuilt = co_await rebuild_from_client(data, std::move(player), std::move(rebuild_id));
     co_return rebuilt ? std::move(*rebuilt) : std::move(*cached);
   }
-  if (failure == "NOT_FOUND" && own && client_connected(*data)) {
+  if (failure == error_code::kNotFound && own && client_connected(*data)) {
     // Its outcome does not matter: only what it leaves in the match cache counts.
     ClientImportPorts ports = data->import_ports();
     OwnPlayer player = *own;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "channel/error_codes.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "imports/rune_page_rules.hpp"
 #include "json/describe.hpp"
@@ -96,7 +97,7 @@ Task<Result<std::int64_t>> import_rune_page(const LcuLink& link, RunePageInput p
     });
     auto inventory = co_await lcu_request(link, "GET", "/lol-perks/v1/inventory");
     if (!inventory) co_return fail(inventory.error());
-    if (deletable >= riot::int_rule(member(*inventory, "ownedPageCount"))) co_return fail(std::string(kNoFreePage));
+    if (deletable >= riot::int_rule(member(*inventory, "ownedPageCount"))) co_return fail(std::string(error_code::kNoFreePage));
   }
 
   bj::value body = {{"current", current},

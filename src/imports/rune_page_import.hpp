@@ -20,7 +20,6 @@ namespace tarnwick {
 
 // "Tarnwick" U+0020 U+00B7: 11 bytes, 10 characters.
 inline constexpr std::string_view kPagePrefix = "Tarnwick \xC2\xB7";
-inline constexpr std::string_view kNoFreePage = "NO_FREE_PAGE";
 
 struct RunePageInput {
   std::string name;

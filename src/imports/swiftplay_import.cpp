@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "channel/error_codes.hpp"
 #include "imports/swiftplay_slots.hpp"
 #include "json/describe.hpp"
 #include "lcu/lcu_request.hpp"
@@ -59,7 +60,7 @@ Task<Result<SlotPage>> page_for_slot(const LcuLink& link, std::uint64_t index, R
 
   auto made = co_await import_rune_page(link, page, used, false);
   if (!made) {
-    if (made.error() == kNoFreePage) co_return fail(std::string(kNoFreePageProblem));
+    if (made.error() == error_code::kNoFreePage) co_return fail(std::string(kNoFreePageProblem));
     co_return fail(made.error() + std::string(kRunesUnchanged));
   }
   auto after = co_await lcu_request(link, "GET", std::string(kPagesPath));

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "channel/event_table.hpp"
 #include "lcu/champ_select.hpp"
 #include "lcu/lcu_request.hpp"
 #include "lcu/swiftplay_lobby.hpp"
@@ -23,7 +24,7 @@ bool any_champion(const SwiftplayStatus& swiftplay) {
 }  // namespace
 
 void emit_lcu_status(const LcuNotifier& notify, const LcuStatus& status) {
-  if (notify.events) notify.events->emit("lcu-status", serialize_lcu_status(status));
+  if (notify.events) notify.events->emit(page_event::lcu_status.name, serialize_lcu_status(status));
 }
 
 void bring_back_hidden_window(const LcuNotifier& notify) {

@@ -15,7 +15,7 @@ std::int64_t Performance::epoch_ms() const {
 }
 
 void Performance::emit(const PerformanceState& state) const {
-  emit_event(ports_.events.get(), "perf-update", json::to_value(state));
+  emit_event(ports_.events.get(), page_event::perf_update.name, json::to_value(state));
 }
 
 }  // namespace tarnwick

@@ -18,6 +18,7 @@
 
 #include "cache/clock.hpp"
 #include "channel/event_sink.hpp"
+#include "channel/event_table.hpp"
 #include "ddragon/static_data_store.hpp"
 #include "matches/match_data.hpp"
 #include "opgg/mcp_client.hpp"
@@ -65,8 +66,8 @@ class Performance {
       : ports_(std::move(ports)),
         benches_(std::make_shared<BenchStore>(ports_.cache_dir / "benchmarks")),
         stored_reports_(reports_dir()),
-        older_job_(ports_.events, "older-update"),
-        compare_job_(ports_.events, "compare-update") {}
+        older_job_(ports_.events, std::string(page_event::older_update.name)),
+        compare_job_(ports_.events, std::string(page_event::compare_update.name)) {}
 
   const std::shared_ptr<MatchData>& matches() const { return ports_.matches; }
   Cache& cache() const { return ports_.matches->cache(); }

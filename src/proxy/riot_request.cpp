@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "channel/error_codes.hpp"
 #include "json/json.hpp"
 #include "proxy/rate_limit.hpp"
 #include "proxy/request_path.hpp"
@@ -42,7 +43,7 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
   }
 
   const SessionView session = cache.session().read();
-  if (!session.token) co_return fail("SIGNIN_REQUIRED");
+  if (!session.token) co_return fail(std::string(error_code::kSigninRequired));
   StatusEvents& events = cache.session().events();
 
   const bool persist = window && path.find("/spectator/") == std::string::npos;
@@ -59,7 +60,7 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
     if (!answer) {
       events.server_status(true);
       if (co_await accept_disk_copy(cache, key, accept)) co_return Result<void>{};
-      co_return fail("SERVER_UNREACHABLE");
+      co_return fail(std::string(error_code::kServerUnreachable));
     }
     events.server_status(false);
     const long status = answer->status;
@@ -79,17 +80,17 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
     }
     if (status == 401) {
       events.auth_required();
-      co_return fail("SIGNIN_REQUIRED");
+      co_return fail(std::string(error_code::kSigninRequired));
     }
     if (status == 403) {
       std::string reason = forbidden_reason(answer->body);
       if (is_account_status(reason)) {
         events.account_status(reason);
-        co_return fail("ACCOUNT_" + text::ascii_upper(reason));
+        co_return fail(std::string(error_code::kAccountPrefix) + text::ascii_upper(reason));
       }
       co_return fail("Not allowed by the Tarnwick server (" + reason + ")");
     }
-    if (status == 404) co_return fail("NOT_FOUND");
+    if (status == 404) co_return fail(std::string(error_code::kNotFound));
     if (status == 429) {
       if (cache.clock().now() - started >= kRateLimitBudget)
         co_return fail("The Tarnwick server is busy (Riot rate limit). Try again in a few minutes.");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "channel/error_codes.hpp"
 #include "imports/item_set_import.hpp"
 #include "lcu/install_dir.hpp"
 #include "lcu/lcu_link.hpp"
@@ -133,7 +134,7 @@ Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const SelfTestC
     if (!names) co_return fail(names.error());
     bool found = std::ranges::find(*names, kTestPageName) != names->end();
     lines.push_back(std::string("rune page import: ") + (found ? "OK" : "FAIL (page not found after import)"));
-  } else if (imported.error() == "NO_FREE_PAGE") {
+  } else if (imported.error() == error_code::kNoFreePage) {
     lines.push_back("rune page import: SKIPPED (no free rune page slot and no Tarnwick page to reuse)");
   } else {
     lines.push_back("rune page import: FAIL (" + imported.error() + ")");

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "channel/error_codes.hpp"
 #include "fs/json_file.hpp"
 #include "json/json.hpp"
 #include "net/body_text.hpp"
@@ -30,7 +31,7 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   // A body that breaks off counts as empty text; the status still decides.
   request.keep_head_on_body_error = true;
   if (auth) {
-    if (!view.token) co_return fail("SIGNIN_REQUIRED");
+    if (!view.token) co_return fail(std::string(error_code::kSigninRequired));
     request.headers.emplace_back("Authorization", "Bearer " + *view.token);
   }
   if (body) {
@@ -55,7 +56,7 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   }
   if (answer->status == 401 && auth) {
     session.events().auth_required();
-    co_return fail("SIGNIN_REQUIRED");
+    co_return fail(std::string(error_code::kSigninRequired));
   }
   co_return fail(error_member(parsed).value_or("The Tarnwick server couldn't do that."));
 }
@@ -63,7 +64,7 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
 Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClient& client, ServerSession& session,
                                                  std::filesystem::path folder, std::string path) {
   const SessionView view = session.read();
-  if (!view.token) co_return fail("SIGNIN_REQUIRED");
+  if (!view.token) co_return fail(std::string(error_code::kSigninRequired));
   const std::filesystem::path copy_file = folder / ("srv-" + digest_stem(path) + ".json");
 
   net::HttpRequest request;
@@ -77,7 +78,7 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
   if (!answer) {
     session.events().server_status(true);
     if (auto copy = co_await fs::read_json_file(runtime, copy_file)) co_return std::move(*copy);
-    co_return fail("SERVER_UNREACHABLE");
+    co_return fail(std::string(error_code::kServerUnreachable));
   }
   session.events().server_status(false);
   auto parsed = json::read_strict(answer->body);
@@ -91,11 +92,11 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
       co_return std::move(value);
     case 401:
       session.events().auth_required();
-      co_return fail("SIGNIN_REQUIRED");
+      co_return fail(std::string(error_code::kSigninRequired));
     case 403: {
       std::string reason = error_member(value).value_or("forbidden");
       if (is_account_status(reason)) session.events().account_status(reason);
-      co_return fail("ACCOUNT_" + text::ascii_upper(reason));
+      co_return fail(std::string(error_code::kAccountPrefix) + text::ascii_upper(reason));
     }
     default:
       co_return fail("Tarnwick server error " + std::to_string(answer->status) + ": " +

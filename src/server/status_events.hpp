@@ -8,9 +8,17 @@
 #include <optional>
 #include <string_view>
 
+#include <boost/describe/class.hpp>
+
 #include "channel/event_sink.hpp"
 
 namespace tarnwick {
+
+// The "server-status" payload.
+struct ServerStatus {
+  bool offline = false;
+};
+BOOST_DESCRIBE_STRUCT(ServerStatus, (), (offline))
 
 class StatusEvents {
  public:

@@ -5,6 +5,7 @@
 
 #include "app/app_state.hpp"
 #include "app/settings/server_url.hpp"
+#include "channel/event_table.hpp"
 #include "players/account.hpp"
 #include "riot/platform.hpp"
 #include "riot/riot_id.hpp"
@@ -99,7 +100,7 @@ Task<void> refresh_identity(AppHandle app, CurrentPlayerSource current_player) {
   };
   auto written = co_await app.runtime().run_blocking(std::move(save));
   if (!written || !*written) co_return;
-  app.emit_json("settings-changed", serialize_settings(**written));
+  app.emit_json(page_event::settings_changed.name, serialize_settings(**written));
 }
 
 }  // namespace tarnwick

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <boost/describe/class.hpp>
+
 namespace tarnwick {
 
 struct Release {
@@ -12,6 +14,13 @@ struct Release {
   std::string url;        // the artifact for this platform
   std::string signature;  // minisign signature of the artifact
 };
+
+// What the page sees of a release ("update-available", `pending_update`).
+struct PendingUpdate {
+  std::string version;
+  std::optional<std::string> notes;  // null when absent
+};
+BOOST_DESCRIBE_STRUCT(PendingUpdate, (), (version, notes))
 
 // {"version": ..., "notes": ... or null}: what the page sees of a release.
 std::string serialize_pending_update(const Release& release);

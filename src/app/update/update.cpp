@@ -1,6 +1,5 @@
 #include "app/update/update.hpp"
 
-#include <boost/json/object.hpp>
 
 #include <chrono>
 #include <utility>
@@ -9,6 +8,8 @@
 #include "app/update/minisign.hpp"
 #include "app/update/release_manifest.hpp"
 #include "app/update/self_replace.hpp"
+#include "channel/event_table.hpp"
+#include "json/describe.hpp"
 #include "json/json.hpp"
 
 namespace tarnwick {
@@ -97,10 +98,7 @@ Task<Result<void>> install(const UpdateState& update, const Release& release, Up
 }  // namespace
 
 std::string serialize_pending_update(const Release& release) {
-  boost::json::object object;
-  object["version"] = release.version;
-  object["notes"] = release.notes ? boost::json::value(*release.notes) : boost::json::value(nullptr);
-  return json::write(object);
+  return json::write_record(PendingUpdate{release.version, release.notes});
 }
 
 void spawn_update_check(std::shared_ptr<UpdateState> update) {
@@ -115,7 +113,7 @@ Task<void> check_for_update(std::shared_ptr<UpdateState> update) {
   auto release = co_await fetch_release(*ports.http, ports.manifest_url, ports.current_version);
   if (!release || !*release) co_return;
   update->pending_release.set(**release);
-  if (ports.events) ports.events->emit("update-available", serialize_pending_update(**release));
+  if (ports.events) ports.events->emit(page_event::update_available.name, serialize_pending_update(**release));
 }
 
 Task<void> check_for_update(AppHandle app) {

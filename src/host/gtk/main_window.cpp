@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "channel/event_table.hpp"
 #include "page/bridge.hpp"
 #include "platform/linux/main_thread.hpp"
 #include "host/gtk/page_view.hpp"
@@ -102,7 +103,7 @@ void MainWindow::report_active() { emit_window_active(gtk_widget_get_visible(win
 void MainWindow::emit_window_active(bool active) {
   const std::uint8_t value = active ? 1 : 0;
   if (window_active_.exchange(value) == value) return;
-  app_.emit("window-active", boost::json::value(active));
+  app_.emit(page_event::window_active.name, boost::json::value(active));
 }
 
 void MainWindow::close_to_tray() {

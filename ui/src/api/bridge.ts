@@ -2,13 +2,10 @@
 // desktop window or the browser test harness) defines window.__TARNWICK__
 // before any page script runs; commands are POSTs to its ipcBase, and the host
 // delivers events by calling the emit function the page puts on that object.
-import type {
-  JobProgress,
-  LcuStatus,
-  PendingUpdate,
-  PerformanceState,
-  Settings,
-} from './types';
+import type { EventName, EventPayloads } from './generated/records';
+
+// The events, their names and payloads come from the back end's event table.
+export type { EventName, EventPayloads };
 
 export interface TarnwickBridge {
   invokeKey: string;
@@ -64,21 +61,6 @@ export async function call_command<T>(command: string, args?: object): Promise<T
     throw `The answer to ${command} was not valid JSON.`;
   }
 }
-
-export interface EventPayloads {
-  'lcu-status': LcuStatus;
-  'settings-changed': Settings;
-  'server-status': { offline: boolean };
-  'auth-required': null;
-  'account-status': string;
-  'update-available': PendingUpdate;
-  'perf-update': PerformanceState;
-  'older-update': JobProgress;
-  'compare-update': JobProgress;
-  'window-active': boolean;
-}
-
-export type EventName = keyof EventPayloads;
 
 // Each subscription is its own object, so subscribing one function twice
 // gives two subscriptions that end separately.

@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 
+import { import_error_text } from '../shared/build/import_builders';
 import { error_message } from './error_message';
+import { ERROR_CODES } from './generated/records';
 
 describe('error_message', () => {
   it.each([
@@ -24,5 +26,11 @@ describe('error_message', () => {
   it('maps the message of a thrown error like a text', () => {
     expect(error_message(new Error('NOT_FOUND'))).toBe('Not found.');
     expect(error_message(new TypeError('Failed to fetch'))).toBe('Failed to fetch');
+  });
+
+  // The codes come from the back end's own list (generated); each must reach
+  // the user as a sentence, never as the bare code.
+  it.each(ERROR_CODES)('has a sentence for %s', (code) => {
+    expect(import_error_text(code)).not.toBe(code);
   });
 });

@@ -1,6 +1,7 @@
 // Turns an op.gg build into what the League client takes: a rune page and an
 // item set, both named after the champion and lane.
 import { error_message } from '../../api/error_message';
+import type { ErrorCode } from '../../api/generated/records';
 import type { Build, ItemBlock, ItemGroup, ItemSetInput, RunePageInput, StaticData } from '../../api/types';
 import { LANES } from '../tables';
 
@@ -54,7 +55,9 @@ export function item_set(sd: StaticData, build: Build): ItemSetInput {
   };
 }
 
+const NO_FREE_PAGE: ErrorCode = 'NO_FREE_PAGE';
+
 export function import_error_text(failure: unknown): string {
   const text = error_message(failure);
-  return text === 'NO_FREE_PAGE' ? NO_FREE_PAGE_TEXT : text;
+  return text === NO_FREE_PAGE ? NO_FREE_PAGE_TEXT : text;
 }
