@@ -44,8 +44,9 @@ std::string_view reason_phrase(long status) {
 }
 
 // The artifact, verified: nothing unverified leaves this function.
-Task<Result<std::string>> download_verified(Runtime& runtime, net::HttpClient& client, const Release& release,
-                                            const std::string& public_key) {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
+Task<Result<std::string>> download_verified(Runtime& runtime, net::HttpClient& client, Release release,
+                                            std::string public_key) {
   net::HttpRequest request;
   request.url = release.url;
   request.headers = {{"Accept", "application/octet-stream"}};
@@ -80,9 +81,11 @@ std::string installed_copy_text(const Release& release) {
 }
 
 // `state` is kept alive by the calling command's frame.
-Task<Result<void>> install(AppState& state, const Release& release, UpdateTarget target,
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
+Task<Result<void>> install(AppState& state, Release release, UpdateTarget target,
                            std::filesystem::path program) {
-  auto artifact = co_await download_verified(state.app.runtime(), *state.http, release, state.app.config().updatePublicKey);
+  std::string public_key = state.app.config().updatePublicKey;
+  auto artifact = co_await download_verified(state.app.runtime(), *state.http, std::move(release), std::move(public_key));
   if (!artifact) co_return fail(artifact.error());
 
   auto replace = [&program, &artifact] { return replace_program_file(program, *artifact); };
@@ -147,7 +150,8 @@ Task<Reply> install_update(CommandCall call) {
     co_return fail(std::move(text));
   }
 
-  auto installed = co_await install(state, *release, std::move(target), std::move(*program));
+  Release chosen = *release;
+  auto installed = co_await install(state, std::move(chosen), std::move(target), std::move(*program));
   if (!installed) {
     keep();
     co_return fail("Update failed: " + installed.error());
