@@ -82,10 +82,10 @@ std::string installed_copy_text(const Release& release) {
 
 // `state` is kept alive by the calling command's frame.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
-Task<Result<void>> install(AppState& state, Release release, UpdateTarget target,
-                           std::filesystem::path program) {
+Task<Result<void>> install(AppState& state, Release release, UpdateTarget target, std::filesystem::path program) {
   std::string public_key = state.app.config().updatePublicKey;
-  auto artifact = co_await download_verified(state.app.runtime(), *state.http, std::move(release), std::move(public_key));
+  auto artifact = co_await download_verified(state.app.runtime(), *state.http, std::move(release),
+                                             std::move(public_key));
   if (!artifact) co_return fail(artifact.error());
 
   auto replace = [&program, &artifact] { return replace_program_file(program, *artifact); };

@@ -40,11 +40,11 @@ std::string exchange_body(const std::string& code, const std::string& verifier) 
 
 }  // namespace
 
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& session,
-                                           // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
                                            platform::CredentialStore& credentials, ServerReply reply,
                                            const Stored* current) {
+  // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
   if (!reply.account) co_return fail("Unexpected server reply");
   Account account = std::move(*reply.account);
   account.status = reply.status;

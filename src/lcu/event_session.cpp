@@ -24,10 +24,10 @@ Task<bool> pause_unless_lockfile_changes(std::chrono::milliseconds pause, WakeCh
   co_return false;
 }
 
-Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(LcuConnection connection,
-                                                                  // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
-                                                                  const LcuLink& link, LcuTiming timing,
-                                                                  WakeChannel* lockfile_changed) {
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
+Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(LcuConnection connection, const LcuLink& link,
+                                                                 LcuTiming timing, WakeChannel* lockfile_changed) {
+  // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
   net::WebSocketOptions options;
   options.host = "127.0.0.1";
   options.port = connection.port;
