@@ -106,9 +106,10 @@ Task<Result<void>> remove_test_sets(const LcuLink& link, ClientImportOps& ops, s
 
 }  // namespace
 
-// `lines` and `ops` live in run_lcu_selftest's frame, which awaits this task.
+// `lines`, `config` and `ops` live in run_lcu_selftest's frame, which awaits
+// this task.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): see above
-Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, SelfTestConfig config, ClientImportOps& ops) {
+Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const SelfTestConfig& config, ClientImportOps& ops) {
   auto executor = co_await asio::this_coro::executor;
   auto made = LcuLink::create(executor, config.leagueRootCertFile);
   if (!made) co_return fail("http client: " + made.error());
@@ -176,7 +177,7 @@ Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, SelfTestConfig 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::vector<std::string>> run_lcu_selftest(SelfTestConfig config, ClientImportOps& ops) {
   std::vector<std::string> lines;
-  auto result = co_await lcu_selftest(lines, std::move(config), ops);
+  auto result = co_await lcu_selftest(lines, config, ops);
   if (!result) lines.push_back("FAIL: " + result.error());
   co_return lines;
 }
