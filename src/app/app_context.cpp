@@ -12,7 +12,7 @@ namespace tarnwick {
 
 namespace {
 
-constexpr std::size_t context_stack_size = 8 * 1024 * 1024;
+constexpr std::size_t context_stack_size = std::size_t{8} * 1024 * 1024;
 
 struct ContextJob {
   const page::AssetTable* assets;

@@ -14,6 +14,7 @@ std::string state_not_registered(std::string_view command) {
 }
 
 // Runs the command's task on the runtime and answers with what it gives.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 void answer_from_task(Runtime& runtime, Task<Reply> task, std::function<void(Reply)> resolve) {
   runtime.spawn([](Task<Reply> task, std::function<void(Reply)> resolve) -> Task<void> {
     // A handler that throws must still answer, or the page would wait forever.

@@ -19,6 +19,7 @@ bool head_complete(std::string_view bytes) {
 
 // Reads until the request head is complete, the buffer is full, the peer
 // stops sending or a read fails.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<void> read_head(tcp::socket& socket, std::string& buffer, std::size_t& filled) {
   while (filled < buffer.size()) {
     auto [ec, n] = co_await socket.async_read_some(asio::buffer(buffer.data() + filled, buffer.size() - filled), kTuple);
@@ -27,6 +28,7 @@ Task<void> read_head(tcp::socket& socket, std::string& buffer, std::size_t& fill
   }
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::string> read_request(tcp::socket& socket, std::chrono::steady_clock::duration limit) {
   using namespace asio::experimental::awaitable_operators;
   std::string buffer(kCallbackRequestLimit, '\0');
@@ -37,6 +39,7 @@ Task<std::string> read_request(tcp::socket& socket, std::chrono::steady_clock::d
   co_return buffer;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<void> answer_and_close(tcp::socket& socket, std::string_view answer) {
   co_await asio::async_write(socket, asio::buffer(answer.data(), answer.size()), kTuple);
   boost::system::error_code ignored;

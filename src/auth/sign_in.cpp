@@ -23,6 +23,7 @@ namespace {
 
 // The first of the three: the browser's callback, the time limit, a cancel.
 // All three run on one strand, so their cancellations never race each other.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<CallbackOutcome> wait_for_first(CallbackListener& listener, Clock& clock, WakeAllSignal& cancel) {
   using namespace asio::experimental::awaitable_operators;
   auto first = co_await (listener.wait_for_callback() || clock.sleep(kSignInLimit) || cancel.wait());
@@ -40,9 +41,11 @@ std::string exchange_body(const std::string& code, const std::string& verifier) 
 
 }  // namespace
 
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<AuthState>> apply_server_reply(Runtime& runtime, ServerSession& session,
                                            platform::CredentialStore& credentials, ServerReply reply,
                                            const Stored* current) {
+  // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
   if (!reply.account) co_return fail("Unexpected server reply");
   Account account = std::move(*reply.account);
   account.status = reply.status;

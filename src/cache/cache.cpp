@@ -62,6 +62,7 @@ Task<std::optional<boost::json::value>> Cache::read_disk_cache(std::string_view 
   co_return co_await fs::read_json_file(*options_.runtime, std::move(path));
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<void> Cache::write_disk_cache(std::string_view key, const boost::json::value& value) const {
   auto path = disk_cache_path(key);
   co_await fs::write_json_file(*options_.runtime, std::move(path), value);

@@ -6,6 +6,7 @@
 
 namespace tarnwick {
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<void> write_cache_file(Runtime& runtime, std::filesystem::path path, std::string bytes) {
   // Named, not a temporary inside the co_await: see runtime/runtime.hpp.
   auto work = [path = std::move(path), bytes = std::move(bytes)] {

@@ -15,6 +15,7 @@ bool looks_like_image(std::string_view bytes) {
          (bytes.size() >= 12 && bytes.starts_with("RIFF"sv) && bytes.substr(8, 4) == "WEBP"sv);
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::optional<std::string>> download_bytes(net::HttpClient& client, std::string url) {
   net::HttpRequest request;
   request.url = std::move(url);

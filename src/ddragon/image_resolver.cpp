@@ -22,6 +22,7 @@ constexpr std::string_view kEmblemFolder =
 
 // The version folder of champion art: the one the loader decided, loading
 // the static data first when nothing is decided yet.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::optional<std::string>> art_version(StaticDataStore& store) {
   if (auto known = store.known_version()) co_return known;
   auto data = co_await load_static_data(store);
@@ -43,7 +44,8 @@ struct CachePlan {
   std::string source;  // the download address; empty for an emblem
 };
 
-Task<std::optional<CachePlan>> plan_for(StaticDataStore& store, const ImageRoute& route, const std::string& path) {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
+Task<std::optional<CachePlan>> plan_for(StaticDataStore& store, ImageRoute route, std::string path) {
   const stdfs::path img = store.dir() / "img";
   const auto& sources = store.sources();
   switch (route.row) {
@@ -72,6 +74,7 @@ ImageAnswer image_found(FoundImage image) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::optional<std::string>> fetch_emblem(StaticDataStore& store, std::string tier) {
   std::string url = store.sources().community_dragon_base + std::string(kEmblemFolder) + "/emblem-" + tier + ".png";
   auto download = download_bytes(store.client(), std::move(url));
@@ -89,10 +92,13 @@ Task<std::optional<std::string>> fetch_emblem(StaticDataStore& store, std::strin
 
 // Lambdas and arguments handed to a co_await are named locals here (the
 // g++ 12 note in runtime/runtime.hpp).
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::optional<FoundImage>> resolve_image(StaticDataStore& store, std::string path) {
   auto route = route_image(path);
   if (!route) co_return std::nullopt;
-  auto plan = co_await plan_for(store, *route, path);
+  ImageRoute planned_route = *route;
+  std::string planned_path = path;
+  auto plan = co_await plan_for(store, std::move(planned_route), std::move(planned_path));
   if (!plan) co_return std::nullopt;
 
   Runtime& runtime = store.runtime();

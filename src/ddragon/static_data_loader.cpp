@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kDataFiles[] = {"champion.json", "item.json", "summoner.json", "runesReforged.json"};
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::optional<std::string>> fetch_newest_version(StaticDataStore& store) {
   // The status is not looked at: whatever answers, only a JSON list whose
   // first element is a usable version counts.
@@ -56,6 +57,7 @@ void adopt_version(const stdfs::path& dir, const std::string& version) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<bj::value>> fetch_data_dragon_json(Runtime& runtime, net::HttpClient& client, std::string url) {
   net::HttpRequest request;
   request.url = url;
@@ -72,6 +74,7 @@ Task<Result<bj::value>> fetch_data_dragon_json(Runtime& runtime, net::HttpClient
 
 // Every lambda and argument handed to a co_await below is a named local
 // (the g++ 12 note in runtime/runtime.hpp).
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<SharedStaticData>> load_static_data(StaticDataStore& store) {
   auto guard = co_await store.load_lock.lock();
   if (store.cached) co_return store.cached;

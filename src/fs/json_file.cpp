@@ -5,6 +5,7 @@
 
 namespace tarnwick::fs {
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<std::optional<boost::json::value>> read_json_file(Runtime& runtime, std::filesystem::path path) {
   auto work = [path = std::move(path)]() -> std::optional<boost::json::value> {
     auto text = fs::read_file(path);
@@ -16,6 +17,7 @@ Task<std::optional<boost::json::value>> read_json_file(Runtime& runtime, std::fi
   co_return co_await runtime.run_blocking(std::move(work));
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value) {
   auto work = [path = std::move(path), text = json::write(value)] {
     (void)fs::write_file_via_temp(path, text);

@@ -18,6 +18,7 @@ using CfgValues = std::map<std::string, bj::value>;
 
 // Rewrites game.cfg's [Performance] values; fails when the file cannot be
 // read, since the values would otherwise be lost without a word.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<Result<void>> write_game_cfg(Runtime& runtime, InstallDirFinder install_dir, CfgValues values) {
   auto job = [install_dir = std::move(install_dir), values = std::move(values)]() -> Result<void> {
     const auto path = game_cfg_path(install_dir());

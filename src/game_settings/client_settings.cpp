@@ -21,11 +21,13 @@ Task<Result<void>> settings_ready_gate(std::shared_ptr<LcuLink> link) {
   co_return Result<void>{};
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<GameCfg> load_game_cfg(Runtime& runtime, InstallDirFinder install_dir) {
   auto job = [install_dir = std::move(install_dir)] { return read_game_cfg(game_cfg_path(install_dir())); };
   co_return co_await runtime.run_blocking(std::move(job));
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<Result<ClientSettings>> read_client_settings(std::shared_ptr<LcuLink> link, Runtime& runtime,
                                                   InstallDirFinder install_dir) {
   if (auto gate = co_await settings_ready_gate(link); !gate) co_return fail(gate.error());

@@ -104,6 +104,7 @@ Task<Result<CurrentDocument>> current_document(GameSettingsPorts ports) {
 }
 
 // Reads and checks a document on the blocking pool: it may be a megabyte.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<Result<OpenedSettings>> parse_on_pool(Runtime& runtime, std::string bytes) {
   auto job = [bytes = std::move(bytes)] { return parse_settings_document(bytes); };
   co_return co_await runtime.run_blocking(std::move(job));

@@ -16,6 +16,7 @@ std::optional<std::filesystem::path> version_file(const std::filesystem::path& d
   return std::move(*path);
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<std::optional<std::string>> read_version_file(Runtime& runtime, std::optional<std::filesystem::path> path) {
   if (!path) co_return std::nullopt;
   auto read = [path = std::move(*path)]() -> std::optional<std::string> {
@@ -26,6 +27,7 @@ Task<std::optional<std::string>> read_version_file(Runtime& runtime, std::option
   co_return co_await runtime.run_blocking(std::move(read));
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<void> write_version_file(Runtime& runtime, std::optional<std::filesystem::path> path, std::string bytes) {
   if (!path) co_return;
   std::filesystem::path file = std::move(*path);

@@ -21,6 +21,7 @@ std::int64_t now_ms() {
 
 }  // namespace
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::string>> item_sets_path(const LcuLink& link) {
   auto summoner = co_await lcu_request(link, "GET", "/lol-summoner/v1/current-summoner");
   if (!summoner) co_return fail(summoner.error());
@@ -61,6 +62,7 @@ bj::value build_item_set(const ItemSetInput& set) {
                     {"uid", "tarnwick-" + std::to_string(set.championId)}};
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<void>> write_item_set(const LcuLink& link, ItemSetInput set) {
   auto path = co_await item_sets_path(link);
   if (!path) co_return fail(path.error());
@@ -82,6 +84,7 @@ Task<Result<void>> write_item_set(const LcuLink& link, ItemSetInput set) {
   co_return Result<void>{};
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::vector<std::string>>> find_item_set(const LcuLink& link) {
   auto path = co_await item_sets_path(link);
   if (!path) co_return fail(path.error());

@@ -134,6 +134,7 @@ Result<Preset> PresetStore::store(Preset preset) {
   return preset;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<Preset>> PresetStore::save(StaticDataStore& store_of_data, Preset preset) {
   auto data = co_await load_static_data(store_of_data);
   if (!data) co_return fail(data.error());

@@ -59,6 +59,7 @@ std::optional<RecommendedPage> complete_shards(RecommendedPage page, const std::
   return page;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::vector<RecommendedPage>>> recommended_pages(const LcuLink& link, StaticDataStore& store,
                                                              std::int64_t champion, std::string position,
                                                              std::vector<std::int64_t> fallback_shards) {

@@ -60,6 +60,7 @@ std::vector<std::int64_t> app_rune_page_ids(const bj::value& pages) {
   return ids;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<void>> check_rune_page(StaticDataStore& store, RunePageInput page) {
   auto data = co_await load_static_data(store);
   if (!data) co_return fail(data.error());
@@ -68,6 +69,7 @@ Task<Result<void>> check_rune_page(StaticDataStore& store, RunePageInput page) {
   co_return Result<void>{};
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::int64_t>> import_rune_page(const LcuLink& link, RunePageInput page,
                                             std::vector<std::int64_t> excluded, bool current) {
   std::string name = stored_page_name(page.name);
@@ -110,6 +112,7 @@ Task<Result<std::int64_t>> import_rune_page(const LcuLink& link, RunePageInput p
   co_return riot::int_rule(member(*made, "id"));
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::vector<std::string>>> find_rune_page(const LcuLink& link) {
   auto pages = co_await lcu_request(link, "GET", "/lol-perks/v1/pages");
   if (!pages) co_return fail(pages.error());

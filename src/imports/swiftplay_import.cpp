@@ -50,6 +50,7 @@ const bj::value* page_with_id(const bj::value& pages, std::int64_t id) {
 }
 
 // Finds or makes the page for one write: the page, or the slot's problem.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<SlotPage>> page_for_slot(const LcuLink& link, std::uint64_t index, RunePageInput page,
                                      std::vector<std::int64_t> used) {
   auto listed = co_await lcu_request(link, "GET", std::string(kPagesPath));
@@ -127,6 +128,7 @@ Result<std::vector<SlotWrite>> read_slot_writes(const bj::value& value) {
   return writes;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<SwiftplayResult>> import_swiftplay_slots(const LcuLink& link, StaticDataStore& store, Clock& clock,
                                                      std::vector<SlotWrite> writes) {
   // Two writes for one slot would overwrite each other's page and judgement.

@@ -24,9 +24,10 @@ Task<bool> pause_unless_lockfile_changes(std::chrono::milliseconds pause, WakeCh
   co_return false;
 }
 
-Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(const LcuConnection& connection,
-                                                                  const LcuLink& link, const LcuTiming& timing,
-                                                                  WakeChannel* lockfile_changed) {
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
+Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(LcuConnection connection, const LcuLink& link,
+                                                                 LcuTiming timing, WakeChannel* lockfile_changed) {
+  // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
   net::WebSocketOptions options;
   options.host = "127.0.0.1";
   options.port = connection.port;
@@ -51,7 +52,8 @@ Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(const LcuConnec
 
 Task<void> lcu_event_session(LcuConnection connection, LcuNotifier notify, std::shared_ptr<LcuLink> link,
                              LcuOnConnect on_connect, LcuTiming timing, std::shared_ptr<WakeChannel> lockfile_changed) {
-  auto socket = co_await connect_with_retries(connection, *link, timing, lockfile_changed.get());
+  LcuConnection connecting = connection;
+  auto socket = co_await connect_with_retries(std::move(connecting), *link, std::move(timing), lockfile_changed.get());
   if (!socket) co_return;
 
   for (auto topic : kLcuTopics) {

@@ -25,6 +25,7 @@ bool is_safe_lcu_path(std::string_view path) {
   return true;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<bj::value>> lcu_request(const LcuLink& link, std::string method, std::string path,
                                     std::optional<bj::value> body) {
   auto connection = link.connection();

@@ -29,6 +29,7 @@ std::string platform_for_region(std::string_view region) {
   return text::ascii_lower(region);
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<LcuSummoner>> lcu_current_summoner(const LcuLink& link) {
   auto summoner = co_await lcu_request(link, "GET", "/lol-summoner/v1/current-summoner");
   if (!summoner) co_return fail(summoner.error());

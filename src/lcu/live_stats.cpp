@@ -80,6 +80,7 @@ LiveStats parse_live_stats(const bj::value& root) {
   return stats;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<LiveStats>> get_live_stats(const LcuLink& link, std::string base_url) {
   // The League client's root also signs the game's certificate; without it,
   // or for an address off this machine, nothing is asked.

@@ -17,6 +17,7 @@ namespace tarnwick {
 namespace {
 
 // The folder the finder answers now; `known` when it fails.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<std::filesystem::path> discover_install_dir(Runtime& runtime, LcuInstallFinder find,
                                                  std::filesystem::path known) {
   auto job = [find = std::move(find), known = std::move(known)]() -> std::filesystem::path {

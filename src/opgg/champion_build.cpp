@@ -103,6 +103,7 @@ Build read_build(const bj::value& data, std::int64_t champion_id, std::string po
   return b;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<Build>> opgg_champion_build(OpggClient& client, std::string champion_key, std::string position,
                                         std::string mode, std::int64_t champion_id) {
   if (std::ranges::find(kPositions, position) == kPositions.end() || std::ranges::find(kModes, mode) == kModes.end())

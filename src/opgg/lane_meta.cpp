@@ -59,6 +59,7 @@ std::vector<LaneMetaRow> read_lane_meta(const bj::value& value) {
   return rows;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::vector<LaneMetaRow>>> opgg_lane_meta(OpggClient& client) {
   std::string tool = "lol_list_lane_meta_champions";
   auto arguments = lane_meta_arguments();

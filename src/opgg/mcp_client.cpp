@@ -177,6 +177,7 @@ Task<Result<std::string>> OpggClient::start_session() {
   co_return *session_;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<bj::value>> mcp_call_tool(OpggClient& client, std::string tool, bj::object arguments,
                                       std::chrono::seconds lifetime, CacheCheck check) {
   auto key = cache_key(tool, arguments);

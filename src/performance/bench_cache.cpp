@@ -107,6 +107,7 @@ std::optional<OpggAverage> read_opgg_average(const bj::value& answer, std::strin
   return average;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::optional<OpggAverage>>> fetch_opgg_benchmark(OpggClient& client, std::string champion,
                                                               std::string lane, std::string tier) {
   constexpr std::array<std::string_view, 5> lanes{"top", "jungle", "mid", "adc", "support"};

@@ -4,6 +4,7 @@
 
 namespace tarnwick {
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<void> BenchStore::load(Runtime& runtime, std::string patch) {
   {
     std::lock_guard lock(mutex_);
@@ -22,12 +23,14 @@ Task<void> BenchStore::load(Runtime& runtime, std::string patch) {
   for (auto& [key, bench] : read) map_.try_emplace(key, std::move(bench));
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<BenchMap> BenchStore::entries(Runtime& runtime, std::string patch) {
   co_await load(runtime, patch);
   std::lock_guard lock(mutex_);
   co_return map_;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<void> BenchStore::add(Runtime& runtime, std::string patch, BenchMap added) {
   co_await load(runtime, patch);
   {

@@ -7,6 +7,7 @@
 
 namespace tarnwick {
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<PlayerRef>> account_by_riot_id(Cache& cache, std::string platform, std::string game_name,
                                            std::string tag_line) {
   auto region = account_region(platform);

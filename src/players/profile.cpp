@@ -38,6 +38,7 @@ Result<void> accept_account(const bj::value& document) {
 // One Riot document through the pass-through; only one of its `shape` is
 // kept for later calls. `cache` lives in the state object that the awaiting
 // profile holds.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<bj::value>> riot_document(Cache& cache, std::string routing, std::string path, Clock::duration window,
                                       DocumentCheck check, RiotDocumentShape shape) {
   auto read = [check](const bj::value& document) -> Result<bj::value> {
@@ -104,6 +105,7 @@ Task<Result<Profile>> get_profile(std::shared_ptr<Players> players, std::string 
   co_return profile;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::vector<RankEntry>>> league_entries_by_puuid(Cache& cache, std::string platform, std::string puuid) {
   if (!platform_region(platform)) co_return fail("Unknown platform '" + platform + "'");
   if (!validate_id(puuid)) co_return fail("Invalid id");

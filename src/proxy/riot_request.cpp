@@ -23,6 +23,7 @@ bool accept_copy(const boost::json::value& copy, RiotDocumentCheck& accept) {
 }
 
 // The last good copy on disk, for when the service cannot give a new one.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<bool> accept_disk_copy(Cache& cache, std::string key, RiotDocumentCheck& accept) {
   auto copy = co_await cache.read_disk_cache(key);
   co_return copy && accept_copy(*copy, accept);
@@ -30,6 +31,7 @@ Task<bool> accept_disk_copy(Cache& cache, std::string key, RiotDocumentCheck& ac
 
 }  // namespace
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std::string path,
                                          std::optional<Clock::duration> window, RiotDocumentCheck accept) {
   if (auto ok = check_riot_platform(platform); !ok) co_return fail(ok.error());

@@ -4,6 +4,7 @@
 
 namespace tarnwick {
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<boost::json::value>> fetch_json(net::HttpClient& client, std::string url) {
   net::HttpRequest request;
   request.url = url;

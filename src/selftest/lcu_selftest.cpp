@@ -31,6 +31,7 @@ constexpr std::chrono::seconds kDataDragonTimeout{30};
 std::string yes_no(bool value) { return value ? "true" : "false"; }
 
 // The "id" of the current rune page; none on any failure.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::optional<std::int64_t>> current_page_id(const LcuLink& link) {
   auto page = co_await lcu_request(link, "GET", "/lol-perks/v1/currentpage");
   if (!page) co_return std::nullopt;
@@ -50,6 +51,7 @@ bool has_text(const bj::value& value, std::string_view key, std::string_view tex
 
 // The player's own program sets for the test champion, kept aside before the
 // test set replaces them and put back by the clean-up.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::vector<bj::value>>> own_sets_for_test_champion(const LcuLink& link, ClientImportOps& ops) {
   auto path = co_await item_sets_path(link);
   if (!path) co_return fail(path.error());
@@ -63,6 +65,7 @@ Task<Result<std::vector<bj::value>>> own_sets_for_test_champion(const LcuLink& l
   co_return kept;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<void>> remove_test_pages(const LcuLink& link, ClientImportOps& ops) {
   auto pages = co_await lcu_request(link, "GET", "/lol-perks/v1/pages");
   if (!pages) co_return fail(pages.error());
@@ -76,6 +79,7 @@ Task<Result<void>> remove_test_pages(const LcuLink& link, ClientImportOps& ops) 
   co_return Result<void>{};
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<void>> remove_test_sets(const LcuLink& link, ClientImportOps& ops, std::vector<bj::value> restore) {
   auto path = co_await item_sets_path(link);
   if (!path) co_return fail(path.error());
@@ -103,6 +107,9 @@ Task<Result<void>> remove_test_sets(const LcuLink& link, ClientImportOps& ops, s
 
 }  // namespace
 
+// `lines`, `config` and `ops` live in run_lcu_selftest's frame, which awaits
+// this task.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): see above
 Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const SelfTestConfig& config, ClientImportOps& ops) {
   auto executor = co_await asio::this_coro::executor;
   auto made = LcuLink::create(executor, config.leagueRootCertFile);
@@ -168,6 +175,7 @@ Task<Result<void>> lcu_selftest(std::vector<std::string>& lines, const SelfTestC
   co_return Result<void>{};
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::vector<std::string>> run_lcu_selftest(SelfTestConfig config, ClientImportOps& ops) {
   std::vector<std::string> lines;
   auto result = co_await lcu_selftest(lines, config, ops);

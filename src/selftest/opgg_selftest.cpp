@@ -67,6 +67,7 @@ std::vector<std::string> opgg_selftest_failed(const std::string& error) {
   return lines;
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<std::vector<std::string>> opgg_selftest_lines(OpggSelftestSource& source) {
   std::vector<std::string> lines;
   for (const auto& c : kCases) {

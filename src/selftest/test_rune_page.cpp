@@ -14,6 +14,7 @@ std::optional<std::int64_t> first_rune_of_slot(const bj::value& tree, std::size_
   return riot::exact_i64(member(rune, "id"));
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<TestRunePage>> build_test_rune_page(net::HttpClient& ddragon, std::string base) {
   auto versions = co_await fetch_json(ddragon, base + "/api/versions.json");
   if (!versions) co_return fail(versions.error());

@@ -18,6 +18,7 @@ constexpr auto kServiceTimeout = std::chrono::seconds(25);
 
 }  // namespace
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, ServerSession& session,
                                                      std::string method, std::string path,
                                                      std::optional<std::string> body, bool auth,
@@ -61,6 +62,7 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   co_return fail(error_member(parsed).value_or("The Tarnwick server couldn't do that."));
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClient& client, ServerSession& session,
                                                  std::filesystem::path folder, std::string path) {
   const SessionView view = session.read();

@@ -91,7 +91,8 @@ TiltOutcome measure_tilt(std::span<const LaneGame* const> scored, std::span<cons
   const std::vector<std::optional<double>> scores = game_scores(counted, own, sorted_opponents);
   std::vector<double> after_loss, after_win;
   for (std::size_t k = 0; k < counted.size(); ++k)
-    if (scores[k]) (counted[k].after_win ? after_win : after_loss).push_back(*scores[k]);
+    if (const std::optional<double>& score = scores[k])
+      (counted[k].after_win ? after_win : after_loss).push_back(*score);
 
   TiltOutcome out;
   if (after_loss.size() < min_games_each_side || after_win.size() < min_games_each_side) return out;

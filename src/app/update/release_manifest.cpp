@@ -125,6 +125,7 @@ Result<std::optional<Release>> read_release_manifest(const boost::json::value& m
                                         std::string(signature->get_string())});
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<Result<std::optional<Release>>> fetch_release(net::HttpClient& client, std::string url, std::string current) {
   net::HttpRequest request;
   request.url = std::move(url);

@@ -46,8 +46,9 @@ std::string_view reason_phrase(long status) {
 }
 
 // The artifact, verified: nothing unverified leaves this function.
-Task<Result<std::string>> download_verified(Runtime& runtime, net::HttpClient& client, const Release& release,
-                                            const std::string& public_key) {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
+Task<Result<std::string>> download_verified(Runtime& runtime, net::HttpClient& client, Release release,
+                                            std::string public_key) {
   net::HttpRequest request;
   request.url = release.url;
   request.headers = {{"Accept", "application/octet-stream"}};
@@ -82,10 +83,12 @@ std::string installed_copy_text(const Release& release) {
 }
 
 // `update` is kept alive by the calling task's frame.
-Task<Result<void>> install(const UpdateState& update, const Release& release, UpdateTarget target,
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
+Task<Result<void>> install(const UpdateState& update, Release release, UpdateTarget target,
                            std::filesystem::path program) {
   Runtime& runtime = *update.ports.runtime;
-  auto artifact = co_await download_verified(runtime, *update.ports.http, release, update.ports.public_key);
+  std::string public_key = update.ports.public_key;
+  auto artifact = co_await download_verified(runtime, *update.ports.http, std::move(release), std::move(public_key));
   if (!artifact) co_return fail(artifact.error());
 
   auto replace = [&program, &artifact] { return replace_program_file(program, *artifact); };
@@ -149,7 +152,8 @@ Task<Result<void>> install_pending_update(std::shared_ptr<UpdateState> update) {
     co_return fail(std::move(text));
   }
 
-  auto installed = co_await install(*update, *release, std::move(target), std::move(*program));
+  Release chosen = *release;
+  auto installed = co_await install(*update, std::move(chosen), std::move(target), std::move(*program));
   if (!installed) {
     keep();
     co_return fail("Update failed: " + installed.error());
