@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "riot/kill_timeline.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/kill_timeline.hpp"
+#include "core/riot/match_summary.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "report/performance_report.hpp"
-#include "vexa/index_over_games.hpp"
-#include "vexa/lane_games.hpp"
+#include "core/report/performance_report.hpp"
+#include "core/vexa/index_over_games.hpp"
+#include "core/vexa/lane_games.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game_settings/preview.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "app/app_state.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_data.hpp"
 #include "matches/match_files.hpp"
 #include "matches/match_index.hpp"

@@ -17,7 +17,7 @@
 #include "performance/compare_view.hpp"
 #include "performance/older_games.hpp"
 #include "performance/ranked_ids.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "support/performance_fixture.hpp"
 
 using namespace tarnwick;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/champ_select.hpp"
 #include "lcu/swiftplay_lobby.hpp"
 #include "matches/client_game.hpp"

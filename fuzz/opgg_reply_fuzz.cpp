@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "opgg/mcp_reply.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "matches/match_codec.hpp"
-#include "riot/kill_timeline_codec.hpp"
+#include "core/riot/kill_timeline_codec.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarnwick;

@@ -8,7 +8,7 @@
 
 #include "game_settings/settings_backup.hpp"
 #include "game_settings/settings_document.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace {
 

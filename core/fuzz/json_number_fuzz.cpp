@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "json/describe.hpp"
-#include "json/json.hpp"
-#include "riot/kill_timeline.hpp"
-#include "riot/match_summary.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
+#include "core/riot/kill_timeline.hpp"
+#include "core/riot/match_summary.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarnwick;

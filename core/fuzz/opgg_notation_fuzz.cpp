@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "json/json.hpp"
-#include "opgg/notation.hpp"
+#include "core/json/json.hpp"
+#include "core/opgg/notation.hpp"
 
 namespace {
 

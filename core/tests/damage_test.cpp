@@ -1,9 +1,9 @@
-#include "damage/breakdown.hpp"
+#include "core/damage/breakdown.hpp"
 
 #include <gtest/gtest.h>
 
 #include "analytics_builders.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::test;

@@ -1,4 +1,4 @@
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 #include <gtest/gtest.h>
 

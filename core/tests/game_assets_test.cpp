@@ -1,9 +1,9 @@
-#include "static_data/game_assets.hpp"
+#include "core/static_data/game_assets.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace bj = boost::json;
 using namespace tarnwick;

@@ -1,4 +1,4 @@
-#include "riot/kill_timeline_codec.hpp"
+#include "core/riot/kill_timeline_codec.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "riot/kill_timeline.hpp"
+#include "core/riot/kill_timeline.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core_fixtures.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace bj = boost::json;
 using namespace tarnwick;

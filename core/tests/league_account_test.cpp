@@ -1,9 +1,9 @@
-#include "riot/league_account.hpp"
+#include "core/riot/league_account.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace bj = boost::json;
 using namespace tarnwick;

@@ -1,10 +1,10 @@
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
 #include "core_fixtures.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace bj = boost::json;
 using namespace tarnwick;

@@ -1,4 +1,4 @@
-#include "opgg/notation.hpp"
+#include "core/opgg/notation.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core_fixtures.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace bj = boost::json;
 using namespace tarnwick;

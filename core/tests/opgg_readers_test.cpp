@@ -1,9 +1,9 @@
-#include "opgg/readers.hpp"
+#include "core/opgg/readers.hpp"
 
 #include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace bj = boost::json;
 using namespace tarnwick;

@@ -1,13 +1,13 @@
-#include "report/performance_report.hpp"
+#include "core/report/performance_report.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "analytics_builders.hpp"
-#include "json/describe.hpp"
-#include "report/cards.hpp"
-#include "report/stats.hpp"
+#include "core/json/describe.hpp"
+#include "core/report/cards.hpp"
+#include "core/report/stats.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::test;

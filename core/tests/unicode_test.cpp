@@ -1,4 +1,4 @@
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 #include <gtest/gtest.h>
 

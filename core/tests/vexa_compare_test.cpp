@@ -1,10 +1,10 @@
-#include "vexa/compare.hpp"
+#include "core/vexa/compare.hpp"
 
 #include <gtest/gtest.h>
 
 #include "analytics_builders.hpp"
-#include "json/describe.hpp"
-#include "vexa/metrics.hpp"
+#include "core/json/describe.hpp"
+#include "core/vexa/metrics.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::test;

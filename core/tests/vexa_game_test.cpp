@@ -1,9 +1,9 @@
-#include "vexa/game_score.hpp"
+#include "core/vexa/game_score.hpp"
 
 #include <gtest/gtest.h>
 
 #include "analytics_builders.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::test;

@@ -1,10 +1,10 @@
-#include "vexa/vexa_json.hpp"
+#include "core/vexa/vexa_json.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 using namespace tarnwick;
 namespace bj = boost::json;

@@ -1,4 +1,4 @@
-#include "vexa/metrics.hpp"
+#include "core/vexa/metrics.hpp"
 
 #include <gtest/gtest.h>
 

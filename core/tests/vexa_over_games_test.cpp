@@ -1,12 +1,12 @@
-#include "vexa/index_over_games.hpp"
+#include "core/vexa/index_over_games.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "analytics_builders.hpp"
-#include "vexa/lane_games.hpp"
-#include "vexa/tilt.hpp"
+#include "core/vexa/lane_games.hpp"
+#include "core/vexa/tilt.hpp"
 
 using namespace tarnwick;
 using namespace tarnwick::test;

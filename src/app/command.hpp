@@ -11,7 +11,7 @@
 #include "channel/described_args.hpp"
 #include "channel/reply.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

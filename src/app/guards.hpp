@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -5,7 +5,7 @@
 
 #include "app/app_handle.hpp"
 #include "lcu/lcu_notifier.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -4,9 +4,9 @@
 
 #include "auth/session_store.hpp"
 #include "auth/sign_in.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "server/service_reply.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

@@ -13,7 +13,7 @@
 
 #include "auth/callback_request.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

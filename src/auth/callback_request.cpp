@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "channel/error_codes.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

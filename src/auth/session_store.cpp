@@ -1,6 +1,6 @@
 #include "auth/session_store.hpp"
 
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

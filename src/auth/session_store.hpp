@@ -9,7 +9,7 @@
 
 #include "auth/account_records.hpp"
 #include "platform/credential_store.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -12,7 +12,7 @@
 #include "auth/callback_listener.hpp"
 #include "auth/pkce.hpp"
 #include "auth/session_store.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "server/service_reply.hpp"
 
 namespace tarnwick {

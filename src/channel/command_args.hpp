@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
 #include "channel/reply.hpp"
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace boost::json {
 class value;

@@ -1,7 +1,7 @@
 #include "ddragon/game_version.hpp"
 
 #include "fs/files.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
 #include "ddragon/image_routes.hpp"
 
-#include "helpers/rank.hpp"
+#include "core/ranks/rank.hpp"
 
 namespace tarnwick {
 

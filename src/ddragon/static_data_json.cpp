@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

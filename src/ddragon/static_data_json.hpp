@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "static_data/static_data.hpp"
-#include "util/result.hpp"
+#include "core/static_data/static_data.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

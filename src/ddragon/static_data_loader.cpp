@@ -9,7 +9,7 @@
 #include "ddragon/static_data_json.hpp"
 #include "ddragon/version_pruning.hpp"
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

@@ -12,7 +12,7 @@
 #include "ddragon/static_data_store.hpp"
 #include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

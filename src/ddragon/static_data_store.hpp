@@ -12,7 +12,7 @@
 #include "runtime/async_mutex.hpp"
 #include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
-#include "static_data/static_data.hpp"
+#include "core/static_data/static_data.hpp"
 
 namespace tarnwick {
 

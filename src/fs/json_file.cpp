@@ -1,7 +1,7 @@
 #include "fs/json_file.hpp"
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick::fs {
 

@@ -4,7 +4,7 @@
 #include "fs/files.hpp"
 #include "game_settings/game_settings.hpp"
 #include "game_settings/settings_backup.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick::game_settings {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <wctype.h>
 
-#include "json/json.hpp"
-#include "text/unicode.hpp"
+#include "core/json/json.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick::game_settings {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
-#include "text/unicode.hpp"
+#include "core/json/json.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick::game_settings {
 

@@ -23,7 +23,7 @@
 #include "platform/file_dialogs.hpp"
 #include "runtime/runtime.hpp"
 #include "server/server_session.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::game_settings {
 

@@ -1,6 +1,6 @@
 #include "game_settings/settings_backup.hpp"
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick::game_settings {
 

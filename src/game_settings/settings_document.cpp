@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
-#include "json/json.hpp"
-#include "text/unicode.hpp"
+#include "core/json/json.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick::game_settings {
 

@@ -11,7 +11,7 @@
 
 #include "game_settings/categories.hpp"
 #include "game_settings/settings_tree.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::game_settings {
 

@@ -9,9 +9,9 @@
 #include "fs/files.hpp"
 #include "game_settings/file_choice.hpp"
 #include "game_settings/game_settings.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "server/service_request.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick::game_settings {
 

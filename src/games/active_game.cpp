@@ -4,7 +4,7 @@
 
 #include "proxy/riot_request.hpp"
 #include "riot/platform.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

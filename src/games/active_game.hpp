@@ -12,7 +12,7 @@
 
 #include "matches/match_data.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 
 #include "ddragon/static_data_loader.hpp"
 #include "games/static_files.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

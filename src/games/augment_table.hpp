@@ -7,7 +7,7 @@
 
 #include "ddragon/static_data_store.hpp"
 #include "runtime/runtime.hpp"
-#include "static_data/game_assets.hpp"
+#include "core/static_data/game_assets.hpp"
 
 namespace tarnwick {
 

@@ -4,8 +4,8 @@
 
 #include "ddragon/static_data_loader.hpp"
 #include "games/static_files.hpp"
-#include "json/describe.hpp"
-#include "riot/value_rules.hpp"
+#include "core/json/describe.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

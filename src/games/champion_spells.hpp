@@ -9,8 +9,8 @@
 
 #include "ddragon/static_data_store.hpp"
 #include "runtime/runtime.hpp"
-#include "static_data/game_assets.hpp"
-#include "util/result.hpp"
+#include "core/static_data/game_assets.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "channel/error_codes.hpp"
-#include "damage/breakdown.hpp"
+#include "core/damage/breakdown.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "games/champion_spells.hpp"
 #include "games/game_summary.hpp"

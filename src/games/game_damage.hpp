@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "damage/damage_record.hpp"
+#include "core/damage/damage_record.hpp"
 #include "games/game_sources.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -6,11 +6,11 @@
 
 #include "games/augment_table.hpp"
 #include "games/game_summary.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 #include "riot/platform.hpp"
-#include "vexa/game_score.hpp"
-#include "vexa/vexa_json.hpp"
+#include "core/vexa/game_score.hpp"
+#include "core/vexa/vexa_json.hpp"
 
 namespace tarnwick {
 

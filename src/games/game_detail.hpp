@@ -8,11 +8,11 @@
 
 #include "games/game_sources.hpp"
 #include "matches/match_index.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "runtime/runtime.hpp"
-#include "static_data/game_assets.hpp"
-#include "util/result.hpp"
-#include "vexa/vexa_record.hpp"
+#include "core/static_data/game_assets.hpp"
+#include "core/result.hpp"
+#include "core/vexa/vexa_record.hpp"
 
 namespace tarnwick {
 

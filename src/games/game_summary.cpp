@@ -9,7 +9,7 @@
 #include "matches/match_fetch.hpp"
 #include "matches/match_files.hpp"
 #include "riot/platform.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

@@ -5,9 +5,9 @@
 
 #include "fs/files.hpp"
 #include "proxy/riot_request.hpp"
-#include "riot/kill_timeline_codec.hpp"
+#include "core/riot/kill_timeline_codec.hpp"
 #include "riot/platform.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "matches/match_data.hpp"
-#include "riot/kill_timeline.hpp"
+#include "core/riot/kill_timeline.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "lcu/lcu_request.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

@@ -7,8 +7,8 @@
 #include "ddragon/static_data_loader.hpp"
 #include "fs/files.hpp"
 #include "imports/rune_page_rules.hpp"
-#include "json/describe.hpp"
-#include "text/unicode.hpp"
+#include "core/json/describe.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -16,8 +16,8 @@
 #include "ddragon/static_data_store.hpp"
 #include "runtime/post_and_wait.hpp"
 #include "runtime/runtime.hpp"
-#include "static_data/static_data.hpp"
-#include "util/result.hpp"
+#include "core/static_data/static_data.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -6,8 +6,8 @@
 #include "ddragon/static_data_loader.hpp"
 #include "imports/rune_page_rules.hpp"
 #include "lcu/lcu_request.hpp"
-#include "riot/value_rules.hpp"
-#include "text/unicode.hpp"
+#include "core/riot/value_rules.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -5,10 +5,10 @@
 #include "channel/error_codes.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "imports/rune_page_rules.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "lcu/lcu_request.hpp"
-#include "riot/value_rules.hpp"
-#include "text/unicode.hpp"
+#include "core/riot/value_rules.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "static_data/static_data.hpp"
+#include "core/static_data/static_data.hpp"
 
 namespace tarnwick {
 

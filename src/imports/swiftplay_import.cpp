@@ -4,10 +4,10 @@
 
 #include "channel/error_codes.hpp"
 #include "imports/swiftplay_slots.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "lcu/lcu_request.hpp"
 #include "lcu/swiftplay_lobby.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

@@ -17,7 +17,7 @@
 #include "imports/rune_page_import.hpp"
 #include "lcu/lcu_link.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

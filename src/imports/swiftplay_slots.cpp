@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/swiftplay_lobby.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

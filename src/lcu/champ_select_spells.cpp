@@ -3,7 +3,7 @@
 #include <string>
 
 #include "lcu/lcu_request.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

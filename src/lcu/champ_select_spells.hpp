@@ -12,8 +12,8 @@
 
 #include "lcu/lcu_link.hpp"
 #include "runtime/runtime.hpp"
-#include "static_data/static_data.hpp"
-#include "util/result.hpp"
+#include "core/static_data/static_data.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

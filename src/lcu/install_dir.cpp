@@ -6,7 +6,7 @@
 #include "fs/files.hpp"
 #include "lcu/wine_paths.hpp"
 #include "platform/process_list.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

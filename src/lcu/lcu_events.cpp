@@ -1,9 +1,9 @@
 #include "lcu/lcu_events.hpp"
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/lcu_request.hpp"
 #include "lcu/live_state.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

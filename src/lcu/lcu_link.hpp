@@ -13,7 +13,7 @@
 #include "lcu/lcu_status.hpp"
 #include "lcu/lockfile.hpp"
 #include "net/http_client.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

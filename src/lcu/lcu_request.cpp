@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "net/body_text.hpp"
 
 namespace tarnwick {

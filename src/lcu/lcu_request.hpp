@@ -8,7 +8,7 @@
 
 #include "lcu/lcu_link.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

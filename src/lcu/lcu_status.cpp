@@ -1,7 +1,7 @@
 #include "lcu/lcu_status.hpp"
 
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

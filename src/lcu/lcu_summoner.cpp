@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "lcu/lcu_request.hpp"
-#include "riot/value_rules.hpp"
-#include "text/unicode.hpp"
+#include "core/riot/value_rules.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

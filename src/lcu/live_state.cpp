@@ -8,7 +8,7 @@
 #include "lcu/champ_select.hpp"
 #include "lcu/lcu_request.hpp"
 #include "lcu/swiftplay_lobby.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

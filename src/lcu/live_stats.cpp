@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "net/url_parts.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

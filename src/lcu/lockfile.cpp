@@ -6,7 +6,7 @@
 
 #include "codec/base64.hpp"
 #include "fs/files.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

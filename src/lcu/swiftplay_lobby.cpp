@@ -1,7 +1,7 @@
 #include "lcu/swiftplay_lobby.hpp"
 
-#include "json/json.hpp"
-#include "riot/value_rules.hpp"
+#include "core/json/json.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

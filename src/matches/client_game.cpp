@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 
 namespace tarnwick {
 

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "fs/files.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

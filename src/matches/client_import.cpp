@@ -9,8 +9,8 @@
 #include "matches/client_games_index.hpp"
 #include "matches/match_files.hpp"
 #include "riot/platform.hpp"
-#include "riot/value_rules.hpp"
-#include "text/unicode.hpp"
+#include "core/riot/value_rules.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -14,7 +14,7 @@
 #include "matches/match_index.hpp"
 #include "players/own_player.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -13,9 +13,9 @@
 
 #include "matches/client_import.hpp"
 #include "matches/match_data.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -1,8 +1,8 @@
 #include "matches/match_codec.hpp"
 
-#include "json/describe.hpp"
-#include "json/json.hpp"
-#include "json/record_forms.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
+#include "core/json/record_forms.hpp"
 
 namespace tarnwick {
 

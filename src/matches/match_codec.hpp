@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 
 namespace tarnwick {
 

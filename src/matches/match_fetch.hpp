@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "matches/match_data.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

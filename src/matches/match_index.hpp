@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 
 namespace tarnwick {
 

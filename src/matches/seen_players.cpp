@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "riot/platform.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -12,9 +12,9 @@
 
 #include "matches/match_data.hpp"
 #include "matches/match_index.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

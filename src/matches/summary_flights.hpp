@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
 #include "net/body_text.hpp"
 
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick::net {
 

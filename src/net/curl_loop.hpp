@@ -9,7 +9,7 @@
 
 #include "net/curl_handles.hpp"
 #include "net/curl_transfer.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::net::detail {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::net {
 

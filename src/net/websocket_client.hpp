@@ -11,7 +11,7 @@
 #include <string>
 
 #include "net/http_client.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::net {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "opgg/mcp_client.hpp"
-#include "opgg/readers.hpp"
+#include "core/opgg/readers.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

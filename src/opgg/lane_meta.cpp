@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "opgg/readers.hpp"
+#include "core/opgg/readers.hpp"
 
 namespace tarnwick {
 

@@ -10,7 +10,7 @@
 
 #include "opgg/mcp_client.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 
 #include <boost/json/value_from.hpp>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "net/body_text.hpp"
 #include "net/url_parts.hpp"
 #include "opgg/mcp_reply.hpp"

@@ -21,7 +21,7 @@
 #include "runtime/async_mutex.hpp"
 #include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

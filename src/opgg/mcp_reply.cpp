@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "json/json.hpp"
-#include "text/unicode.hpp"
+#include "core/json/json.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "opgg/notation.hpp"
-#include "util/result.hpp"
+#include "core/opgg/notation.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "page/asset_table.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::page {
 

@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "fs/files.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
-#include "opgg/readers.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
+#include "core/opgg/readers.hpp"
 #include "performance/report_file.hpp"
 
 namespace tarnwick {

@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "opgg/mcp_client.hpp"
-#include "report/report_record.hpp"
+#include "core/report/report_record.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "report/report_record.hpp"
+#include "core/report/report_record.hpp"
 #include "runtime/runtime.hpp"
 
 namespace tarnwick {

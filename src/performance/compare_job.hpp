@@ -8,7 +8,7 @@
 #include "performance/job_progress.hpp"
 #include "performance/perf_player.hpp"
 #include "performance/performance.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

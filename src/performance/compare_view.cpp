@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_files.hpp"
 #include "performance/ranked_ids.hpp"
 

@@ -14,8 +14,8 @@
 
 #include "performance/job_progress.hpp"
 #include "performance/performance.hpp"
-#include "util/result.hpp"
-#include "vexa/compare.hpp"
+#include "core/result.hpp"
+#include "core/vexa/compare.hpp"
 
 namespace tarnwick {
 

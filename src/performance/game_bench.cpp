@@ -3,7 +3,7 @@
 #include <boost/json/object.hpp>
 
 #include "ddragon/static_data_loader.hpp"
-#include "helpers/rank.hpp"
+#include "core/ranks/rank.hpp"
 #include "performance/bench_cache.hpp"
 #include "players/profile.hpp"
 

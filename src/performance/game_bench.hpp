@@ -8,7 +8,7 @@
 #include <string>
 
 #include "performance/performance.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

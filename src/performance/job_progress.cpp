@@ -1,6 +1,6 @@
 #include "performance/job_progress.hpp"
 
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <unordered_set>
 
-#include "helpers/match_ids.hpp"
+#include "core/riot/match_ids.hpp"
 #include "matches/match_fetch.hpp"
 #include "proxy/riot_request.hpp"
 #include "riot/document_shapes.hpp"

@@ -12,8 +12,8 @@
 #include "matches/match_index.hpp"
 #include "performance/job_progress.hpp"
 #include "performance/performance.hpp"
-#include "util/result.hpp"
-#include "vexa/compare.hpp"
+#include "core/result.hpp"
+#include "core/vexa/compare.hpp"
 
 namespace tarnwick {
 

@@ -25,7 +25,7 @@
 #include "performance/bench_store.hpp"
 #include "performance/job_progress.hpp"
 #include "performance/stored_reports.hpp"
-#include "report/report_record.hpp"
+#include "core/report/report_record.hpp"
 #include "runtime/guarded.hpp"
 #include "runtime/runtime.hpp"
 

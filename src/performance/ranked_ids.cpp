@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

@@ -7,15 +7,15 @@
 #include <exception>
 #include <vector>
 
-#include "helpers/match_ids.hpp"
-#include "helpers/rank.hpp"
+#include "core/riot/match_ids.hpp"
+#include "core/ranks/rank.hpp"
 #include "matches/match_fetch.hpp"
 #include "performance/bench_cache.hpp"
 #include "performance/ranked_ids.hpp"
 #include "performance/report_file.hpp"
 #include "players/profile.hpp"
-#include "report/cards.hpp"
-#include "report/performance_report.hpp"
+#include "core/report/cards.hpp"
+#include "core/report/performance_report.hpp"
 #include "runtime/gather.hpp"
 #include "ddragon/static_data_loader.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "performance/perf_player.hpp"
 #include "performance/performance.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

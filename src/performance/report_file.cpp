@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "fs/files.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "report/report_record.hpp"
-#include "util/result.hpp"
+#include "core/report/report_record.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/report_record.hpp"
+#include "core/report/report_record.hpp"
 
 namespace tarnwick {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::platform {
 

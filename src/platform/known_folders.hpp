@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::platform {
 

@@ -3,7 +3,7 @@
 // default handler; tests hand in a recorder.
 #include <string>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::platform {
 

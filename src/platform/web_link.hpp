@@ -4,7 +4,7 @@
 // the launch.
 #include <string>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::platform {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cache/cache.hpp"
-#include "riot/league_account.hpp"
-#include "util/result.hpp"
+#include "core/riot/league_account.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -4,7 +4,7 @@
 #include "riot/platform.hpp"
 #include "riot/riot_id.hpp"
 #include "server/service_request.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "players/players.hpp"
-#include "riot/league_account.hpp"
-#include "util/result.hpp"
+#include "core/riot/league_account.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -7,7 +7,7 @@
 #include "proxy/riot_request.hpp"
 #include "riot/document_shapes.hpp"
 #include "riot/platform.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 #include "runtime/gather.hpp"
 
 namespace tarnwick {

@@ -11,8 +11,8 @@
 
 #include "cache/cache.hpp"
 #include "players/players.hpp"
-#include "riot/league_account.hpp"
-#include "util/result.hpp"
+#include "core/riot/league_account.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

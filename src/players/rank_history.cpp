@@ -3,7 +3,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "server/service_request.hpp"
 
 namespace tarnwick {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "players/players.hpp"
-#include "riot/league_account.hpp"
+#include "core/riot/league_account.hpp"
 
 namespace tarnwick {
 

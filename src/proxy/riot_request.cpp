@@ -3,11 +3,11 @@
 #include <chrono>
 
 #include "channel/error_codes.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "proxy/rate_limit.hpp"
 #include "proxy/request_path.hpp"
 #include "server/service_reply.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

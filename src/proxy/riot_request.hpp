@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "cache/cache.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
 #include "riot/riot_id.hpp"
 
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 // A Riot ID as the user types it: "Name#TAG".
 #include <string>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

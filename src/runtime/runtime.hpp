@@ -41,7 +41,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
 #include "selftest/fetch_json.hpp"
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

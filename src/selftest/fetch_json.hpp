@@ -7,7 +7,7 @@
 
 #include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -12,7 +12,7 @@
 #include "lcu/lcu_request.hpp"
 #include "lcu/lcu_summoner.hpp"
 #include "lcu/lockfile.hpp"
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 #include "selftest/test_rune_page.hpp"
 
 namespace tarnwick {

@@ -10,7 +10,7 @@
 #include "runtime/runtime.hpp"
 #include "selftest/client_import_ops.hpp"
 #include "selftest/selftest_config.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

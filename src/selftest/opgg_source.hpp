@@ -11,7 +11,7 @@
 
 #include "runtime/runtime.hpp"
 #include "selftest/selftest_config.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
 #include "selftest/test_rune_page.hpp"
 
-#include "riot/value_rules.hpp"
+#include "core/riot/value_rules.hpp"
 #include "selftest/fetch_json.hpp"
 
 namespace tarnwick {

@@ -11,7 +11,7 @@
 #include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
 #include "selftest/client_import_ops.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

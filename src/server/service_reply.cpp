@@ -1,7 +1,7 @@
 #include "server/service_reply.hpp"
 
-#include "json/json.hpp"
-#include "text/unicode.hpp"
+#include "core/json/json.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

@@ -4,11 +4,11 @@
 
 #include "channel/error_codes.hpp"
 #include "fs/json_file.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "net/body_text.hpp"
 #include "server/digest.hpp"
 #include "server/service_reply.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

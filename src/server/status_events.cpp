@@ -3,7 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include "channel/event_table.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

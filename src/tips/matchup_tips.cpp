@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ddragon/static_data_loader.hpp"
-#include "opgg/readers.hpp"
+#include "core/opgg/readers.hpp"
 #include "runtime/gather.hpp"
 #include "tips/build_class.hpp"
 #include "tips/tip_rules.hpp"

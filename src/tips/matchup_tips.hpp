@@ -12,7 +12,7 @@
 #include "opgg/mcp_client.hpp"
 #include "runtime/runtime.hpp"
 #include "tips/tip_records.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

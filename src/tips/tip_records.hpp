@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "static_data/static_data.hpp"
+#include "core/static_data/static_data.hpp"
 
 namespace tarnwick {
 

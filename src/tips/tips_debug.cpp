@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "games/active_game.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tarnwick {

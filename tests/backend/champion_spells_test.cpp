@@ -5,7 +5,7 @@
 #include "app/app_state.hpp"
 #include "fs/files.hpp"
 #include "games/champion_spells.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tarnwick {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/client_game.hpp"
 #include "matches/client_games_index.hpp"
 #include "matches/client_import.hpp"

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_files.hpp"
 #include "peers/fake_service_matches.hpp"
 #include "peers/fake_service_performance.hpp"
 #include "peers/fake_service_progress.hpp"
 #include "performance/compare_view.hpp"
 #include "performance/ranked_ids.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "support/performance_fixture.hpp"
 
 namespace tarnwick {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ddragon/static_data_json.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "peers/fake_ddragon.hpp"
 
 namespace tarnwick {

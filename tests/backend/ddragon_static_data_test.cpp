@@ -10,7 +10,7 @@
 #include "ddragon/static_data_json.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "peers/fake_ddragon.hpp"
 #include "support/test_app.hpp"
 

@@ -9,7 +9,7 @@
 #include "ddragon/static_data_loader.hpp"
 #include "fs/files.hpp"
 #include "games/kill_timeline_file.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_files.hpp"
 #include "support/game_fixture.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "fs/files.hpp"
 #include "games/game_summary.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_codec.hpp"
 #include "matches/match_files.hpp"
 #include "support/game_fixture.hpp"

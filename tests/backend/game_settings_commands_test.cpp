@@ -12,7 +12,7 @@
 #include "fs/files.hpp"
 #include "game_settings/settings_backup.hpp"
 #include "harness/scripted_file_dialogs.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/lockfile.hpp"
 #include "peers/fake_game_settings.hpp"
 #include "peers/fake_settings_share.hpp"

@@ -7,7 +7,7 @@
 #include "game_settings/game_settings.hpp"
 #include "game_settings/settings_backup.hpp"
 #include "game_settings/settings_document.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick::game_settings {
 namespace {

@@ -7,8 +7,8 @@
 #include "game_settings/change_text.hpp"
 #include "game_settings/game_cfg.hpp"
 #include "game_settings/preview.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick::game_settings {
 namespace {

@@ -4,7 +4,7 @@
 // account. The real supervisor follows the fake client.
 #include <gtest/gtest.h>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_codec.hpp"
 #include "matches/match_files.hpp"
 #include "support/game_fixture.hpp"

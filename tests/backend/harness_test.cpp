@@ -21,7 +21,7 @@
 #include "app/commands/static_commands.hpp"
 #include "fs/files.hpp"
 #include "harness/harness_server.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "page/bridge.hpp"
 #include "support/fixture_page.hpp"
 #include "support/test_app.hpp"

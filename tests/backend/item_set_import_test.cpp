@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "app/app_state.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "support/imports_fixture.hpp"
 
 namespace tarnwick {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/lcu_events.hpp"
 #include "lcu/lcu_timing.hpp"
 #include "peers/fake_ddragon.hpp"

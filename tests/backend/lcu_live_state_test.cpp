@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 #include "lcu/champ_select.hpp"
 #include "lcu/live_state.hpp"
 #include "lcu/swiftplay_lobby.hpp"

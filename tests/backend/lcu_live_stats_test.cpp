@@ -1,8 +1,8 @@
 // The running game's live data, read from a fake Live Client Data server.
 #include <gtest/gtest.h>
 
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 #include "lcu/live_stats.hpp"
 #include "support/lcu_fixture.hpp"
 

@@ -2,7 +2,7 @@
 // credentials, the answers and every error text.
 #include <gtest/gtest.h>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/lcu_request.hpp"
 #include "lcu/lcu_summoner.hpp"
 #include "support/lcu_fixture.hpp"

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <optional>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/install_dir.hpp"
 #include "lcu/lcu_events.hpp"
 #include "lcu/supervisor.hpp"

@@ -1,7 +1,7 @@
 // Setting summoner spells in champion select against the fake client.
 #include <gtest/gtest.h>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/champ_select_spells.hpp"
 #include "support/lcu_fixture.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_codec.hpp"
 #include "matches/match_files.hpp"
 #include "support/test_app.hpp"

@@ -8,7 +8,7 @@
 
 #include "app/app_state.hpp"
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_codec.hpp"
 #include "matches/match_fetch.hpp"
 #include "matches/match_files.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/app_state.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/client_games_index.hpp"
 #include "matches/match_codec.hpp"
 #include "matches/match_files.hpp"

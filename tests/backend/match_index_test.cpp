@@ -17,8 +17,8 @@
 #include "app/app_state.hpp"
 #include "fs/files.hpp"
 #include "games/game_detail.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_codec.hpp"
 #include "matches/match_files.hpp"
 #include "matches/match_index.hpp"
@@ -26,8 +26,8 @@
 #include "performance/older_games.hpp"
 #include "peers/fake_service_games.hpp"
 #include "support/test_app.hpp"
-#include "vexa/compare.hpp"
-#include "vexa/game_score.hpp"
+#include "core/vexa/compare.hpp"
+#include "core/vexa/game_score.hpp"
 
 namespace tarnwick {
 namespace {

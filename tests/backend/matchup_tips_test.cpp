@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "support/opgg_fixture.hpp"
 #include "tips/build_class.hpp"
 

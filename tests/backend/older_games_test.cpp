@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_files.hpp"
 #include "peers/fake_service_matches.hpp"
 #include "peers/fake_service_progress.hpp"
 #include "performance/older_games.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "support/performance_fixture.hpp"
 
 namespace tarnwick {

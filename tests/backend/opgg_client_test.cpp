@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "opgg/mcp_client.hpp"
 #include "opgg/mcp_reply.hpp"
 #include "peers/fake_opgg.hpp"

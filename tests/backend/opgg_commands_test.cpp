@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "json/json.hpp"
-#include "opgg/readers.hpp"
+#include "core/json/json.hpp"
+#include "core/opgg/readers.hpp"
 #include "support/opgg_fixture.hpp"
 
 namespace tarnwick {

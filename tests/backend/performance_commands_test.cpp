@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "peers/fake_service_performance.hpp"
 #include "support/performance_fixture.hpp"
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "fs/files.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 #include "performance/bench_cache.hpp"
 #include "performance/perf_player.hpp"
 #include "performance/ranked_ids.hpp"

@@ -18,8 +18,8 @@
 
 #include "app/dispatcher.hpp"
 #include "fs/files.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 #include "peers/fake_service_matches.hpp"
 #include "peers/fake_service_performance.hpp"
 #include "performance/report_file.hpp"

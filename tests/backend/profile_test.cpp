@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/app_state.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "peers/fake_service_players.hpp"
 #include "support/players_fixture.hpp"
 #include "support/service_fixture.hpp"

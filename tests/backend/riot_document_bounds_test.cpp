@@ -14,7 +14,7 @@
 
 #include "fs/files.hpp"
 #include "games/kill_timeline_file.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_files.hpp"
 #include "support/game_fixture.hpp"
 

@@ -13,7 +13,7 @@
 
 #include "app/app_state.hpp"
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "peers/fake_service_players.hpp"
 #include "support/match_fixture.hpp"
 #include "support/players_fixture.hpp"

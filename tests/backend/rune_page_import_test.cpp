@@ -5,7 +5,7 @@
 
 #include "app/app_state.hpp"
 #include "imports/rune_page_import.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "support/imports_fixture.hpp"
 
 namespace tarnwick {

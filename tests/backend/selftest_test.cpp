@@ -6,7 +6,7 @@
 
 #include "app/run_app.hpp"
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "peers/fake_league_client_imports.hpp"
 #include "selftest/client_import_ops.hpp"
 #include "selftest/debug_render.hpp"

@@ -14,7 +14,7 @@
 #include "auth/callback_listener.hpp"
 #include "auth/session_store.hpp"
 #include "auth/sign_in.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "support/fake_clock.hpp"
 #include "support/service_fixture.hpp"
 #include "support/sign_in_fixture.hpp"

@@ -3,7 +3,7 @@
 // refuses or changes and what is put back.
 #include <gtest/gtest.h>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "support/imports_fixture.hpp"
 
 namespace tarnwick {

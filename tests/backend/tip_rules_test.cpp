@@ -2,7 +2,7 @@
 // weights and thresholds, the texts, the owned set and the limits.
 #include <gtest/gtest.h>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "support/opgg_fixture.hpp"
 #include "tips/tip_rules.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "app/command.hpp"
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace {
 

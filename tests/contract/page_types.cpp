@@ -38,15 +38,15 @@
 #include "performance/older_games.hpp"
 #include "performance/performance.hpp"
 #include "players/profile.hpp"
-#include "report/report_record.hpp"
-#include "riot/league_account.hpp"
-#include "riot/match_summary.hpp"
+#include "core/report/report_record.hpp"
+#include "core/riot/league_account.hpp"
+#include "core/riot/match_summary.hpp"
 #include "server/status_events.hpp"
-#include "static_data/game_assets.hpp"
-#include "static_data/static_data.hpp"
+#include "core/static_data/game_assets.hpp"
+#include "core/static_data/static_data.hpp"
 #include "tips/tip_records.hpp"
 #include "ts_types.hpp"
-#include "vexa/vexa_record.hpp"
+#include "core/vexa/vexa_record.hpp"
 
 namespace {
 

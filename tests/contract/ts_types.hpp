@@ -27,7 +27,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick::contract {
 

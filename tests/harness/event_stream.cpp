@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick::harness {
 

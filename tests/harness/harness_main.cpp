@@ -24,7 +24,7 @@
 #include "fs/files.hpp"
 #include "harness/harness_server.hpp"
 #include "harness/link_follower.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "page/bridge.hpp"
 #include "page/program_page.hpp"
 #include "support/hermetic_config.hpp"

@@ -21,11 +21,11 @@
 #include <vector>
 
 #include "app/app_config.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "page/bridge.hpp"
 #include "page/resolver.hpp"
 #include "runtime/runtime.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick::harness {
 

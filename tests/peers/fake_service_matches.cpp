@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick::test {
 

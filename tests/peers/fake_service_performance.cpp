@@ -1,6 +1,6 @@
 #include "peers/fake_service_performance.hpp"
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick::test {
 

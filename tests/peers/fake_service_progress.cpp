@@ -2,7 +2,7 @@
 
 #include <boost/json/value_from.hpp>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "peers/fake_service_matches.hpp"
 
 namespace tarnwick::test {

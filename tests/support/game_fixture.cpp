@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "matches/match_files.hpp"
 #include "support/match_fixture.hpp"
 

@@ -11,7 +11,7 @@
 #include "matches/match_data.hpp"
 #include "peers/fake_ddragon.hpp"
 #include "peers/fake_service_games.hpp"
-#include "riot/match_summary.hpp"
+#include "core/riot/match_summary.hpp"
 #include "support/service_fixture.hpp"
 
 namespace tarnwick::testing {

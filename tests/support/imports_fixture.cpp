@@ -1,7 +1,7 @@
 #include "support/imports_fixture.hpp"
 
 #include "app/app_state.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "lcu/lockfile.hpp"
 #include "support/lcu_fixture.hpp"
 

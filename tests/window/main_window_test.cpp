@@ -12,7 +12,7 @@
 #include "app/dispatcher.hpp"
 #include "fs/files.hpp"
 #include "app/commands/static_commands.hpp"
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 #include "page/bridge.hpp"
 #include "host/gtk/main_window.hpp"
 #include "support/fixture_page.hpp"

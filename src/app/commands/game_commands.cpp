@@ -4,7 +4,7 @@
 #include "games/active_game.hpp"
 #include "games/game_damage.hpp"
 #include "games/game_detail.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

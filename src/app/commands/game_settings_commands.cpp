@@ -1,7 +1,7 @@
 #include "app/commands/game_settings_commands.hpp"
 
 #include "app/app_state.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

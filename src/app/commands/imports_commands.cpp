@@ -6,7 +6,7 @@
 #include "imports/recommended_pages.hpp"
 #include "imports/rune_page_import.hpp"
 #include "imports/swiftplay_import.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 
 namespace tarnwick {
 

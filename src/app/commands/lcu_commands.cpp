@@ -2,7 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "ddragon/static_data_loader.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "lcu/champ_select_spells.hpp"
 #include "lcu/live_stats.hpp"
 

@@ -1,7 +1,7 @@
 #include "app/commands/match_commands.hpp"
 
 #include "app/app_state.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "matches/history.hpp"
 #include "matches/match_fetch.hpp"
 #include "matches/seen_players.hpp"

@@ -2,7 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "ddragon/static_data_loader.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "opgg/champion_build.hpp"
 #include "opgg/lane_meta.hpp"
 #include "opgg/tier_list.hpp"

@@ -1,7 +1,7 @@
 #include "app/commands/player_commands.hpp"
 
 #include "app/app_state.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "players/player_search.hpp"
 #include "players/profile.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "app/guards.hpp"
-#include "json/describe.hpp"
+#include "core/json/describe.hpp"
 #include "performance/compare_job.hpp"
 #include "performance/compare_view.hpp"
 #include "performance/older_games.hpp"

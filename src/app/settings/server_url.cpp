@@ -1,7 +1,7 @@
 #include "app/settings/server_url.hpp"
 
 #include "net/url_parts.hpp"
-#include "text/unicode.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

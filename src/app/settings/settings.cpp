@@ -5,8 +5,8 @@
 #include <array>
 
 #include "fs/files.hpp"
-#include "json/json.hpp"
-#include "text/unicode.hpp"
+#include "core/json/json.hpp"
+#include "core/text/unicode.hpp"
 
 namespace tarnwick {
 

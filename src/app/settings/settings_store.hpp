@@ -11,7 +11,7 @@
 
 #include "app/settings/settings.hpp"
 #include "players/own_player.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 #include "app/update/release.hpp"
 #include "net/http_client.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

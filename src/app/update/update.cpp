@@ -9,8 +9,8 @@
 #include "app/update/release_manifest.hpp"
 #include "app/update/self_replace.hpp"
 #include "channel/event_table.hpp"
-#include "json/describe.hpp"
-#include "json/json.hpp"
+#include "core/json/describe.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick {
 

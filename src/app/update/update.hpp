@@ -9,7 +9,7 @@
 #include "app/update/release.hpp"
 #include "app/update/update_state.hpp"
 #include "runtime/runtime.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick {
 

@@ -13,7 +13,7 @@
 #include "app/setup.hpp"
 #include "ddragon/ddimg_scheme.hpp"
 #include "host/gtk/page_events.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::host {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/linux/gobject_holder.hpp"
-#include "util/result.hpp"
+#include "core/result.hpp"
 
 namespace tarnwick::host {
 

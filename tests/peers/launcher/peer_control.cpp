@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "json/json.hpp"
+#include "core/json/json.hpp"
 
 namespace tarnwick::test {
 
