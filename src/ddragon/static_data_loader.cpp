@@ -1,14 +1,15 @@
 #include "ddragon/static_data_loader.hpp"
 
-#include <boost/asio/experimental/awaitable_operators.hpp>
-
 #include <optional>
 #include <system_error>
+#include <tuple>
+#include <vector>
 
 #include "ddragon/game_version.hpp"
 #include "ddragon/static_data_json.hpp"
 #include "ddragon/version_pruning.hpp"
 #include "fs/files.hpp"
+#include "runtime/gather.hpp"
 #include "core/json/json.hpp"
 
 namespace tarnwick {
@@ -101,18 +102,18 @@ Task<Result<SharedStaticData>> load_static_data(StaticDataStore& store) {
     co_return kept;
   }
 
-  using namespace boost::asio::experimental::awaitable_operators;
   const std::string base = store.sources().data_dragon_base + "/cdn/" + version + "/data/en_US/";
   auto& client = store.client();
   // All four in flight together; each ends with a value or an error, so no
-  // failure cuts the others short.
-  auto champion_file = fetch_data_dragon_json(runtime, client, base + kDataFiles[0]);
-  auto item_file = fetch_data_dragon_json(runtime, client, base + kDataFiles[1]);
-  auto summoner_file = fetch_data_dragon_json(runtime, client, base + kDataFiles[2]);
-  auto rune_file = fetch_data_dragon_json(runtime, client, base + kDataFiles[3]);
-  auto files = co_await (std::move(champion_file) && std::move(item_file) && std::move(summoner_file) &&
-                         std::move(rune_file));
-  auto& [champions, items, spells, runes] = files;
+  // failure cuts the others short. (gather rather than Asio's awaitable
+  // operators: their group touches the awaiting frame's cancellation slot
+  // from whichever worker finishes a branch, a race on our multi-threaded
+  // runtime.)
+  std::vector<Task<Result<boost::json::value>>> fetches;
+  for (const auto& file : kDataFiles) fetches.push_back(fetch_data_dragon_json(runtime, client, base + file));
+  auto lost = [](std::exception_ptr failure) -> Result<boost::json::value> { return fail(internal_error(failure)); };
+  auto files = co_await gather(std::move(fetches), std::move(lost));
+  auto [champions, items, spells, runes] = std::tie(files[0], files[1], files[2], files[3]);
   for (const auto* file : {&champions, &items, &spells, &runes})
     if (!*file) co_return fail(file->error());
 
