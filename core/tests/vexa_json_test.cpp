@@ -1,10 +1,13 @@
-#include "core/vexa/vexa_json.hpp"
-
+// The JSON form of the performance index that every answer carrying one
+// writes: its described form, absent parts null.
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 
+#include "core/json/describe.hpp"
 #include "core/json/json.hpp"
+#include "core/vexa/vexa_record.hpp"
 
 using namespace tarnwick;
 namespace bj = boost::json;
@@ -17,12 +20,12 @@ TEST(VexaJson, SharedFormWithNullsAndShortestNumbers) {
   vexa.tilt = Tilt{-12.25, 2, 1, "Losses hit you."};
 
   bj::object out;
-  serialize_vexa(out, "vexa", vexa);
-  serialize_vexa(out, "none", std::nullopt);
+  out["vexa"] = json::to_value(std::optional<Vexa>(vexa));
+  out["none"] = json::to_value(std::optional<Vexa>());
   vexa.tilt.reset();
   vexa.tiltNote = "Not enough games.";
   vexa.overall = std::numeric_limits<double>::infinity();
-  serialize_vexa(out, "noted", vexa);
+  out["noted"] = json::to_value(std::optional<Vexa>(vexa));
   EXPECT_EQ(json::write(out),
             R"({"vexa":{"overall":61.0,"areas":[{"key":"fighting","name":"Fighting","score":72.5},)"
             R"({"key":"farming","name":"Farming","score":null}],"games":3,)"
@@ -35,7 +38,7 @@ TEST(VexaJson, SharedFormWithNullsAndShortestNumbers) {
 TEST(VexaJson, UnscoredGameKeepsEveryMember) {
   GameVexa game;
   game.note = "Remake: no VEXA.";
-  EXPECT_EQ(json::write(game_vexa_json(game)),
+  EXPECT_EQ(json::write(json::to_value(game)),
             R"({"vexa":null,"note":"Remake: no VEXA.","versus":"","opponentChampion":null,)"
             R"("selfVexa":null,"selfBaseline":"","selfGames":0})");
 }

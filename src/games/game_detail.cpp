@@ -4,26 +4,16 @@
 #include <span>
 #include <vector>
 
-#include "games/augment_table.hpp"
-#include "games/game_summary.hpp"
 #include "core/json/describe.hpp"
 #include "core/json/json.hpp"
-#include "riot/platform.hpp"
 #include "core/vexa/game_score.hpp"
-#include "core/vexa/vexa_json.hpp"
+#include "games/augment_table.hpp"
+#include "games/game_summary.hpp"
+#include "riot/platform.hpp"
 
 namespace tarnwick {
 
-namespace bj = boost::json;
-
-std::string game_view_json(const GameView& view) {
-  bj::value out;
-  auto& obj = out.emplace_object();
-  obj["summary"] = json::to_value(view.summary);
-  obj["gameVexa"] = game_vexa_json(view.gameVexa);
-  obj["augments"] = json::to_value(view.augments);
-  return json::write(out);
-}
+std::string game_view_json(const GameView& view) { return json::write(json::to_value(view)); }
 
 std::pair<MatchSummary, GameVexa> score_game_in_cache(MatchCacheIndex& matches, MatchSummary summary,
                                                       const std::string& puuid) {

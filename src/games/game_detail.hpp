@@ -2,6 +2,8 @@
 // One game of one player for the game screen: its match record, the
 // player's performance index in it, and the names and icons of the Arena
 // augments held in it.
+#include <boost/describe/class.hpp>
+
 #include <map>
 #include <string>
 #include <utility>
@@ -21,9 +23,11 @@ struct GameView {
   GameVexa gameVexa;
   std::map<std::string, Augment> augments;  // by augment id, only those of this game the table knows
 };
+BOOST_DESCRIBE_STRUCT(GameView, (), (summary, gameVexa, augments))
 
 // {"summary", "gameVexa", "augments"}: the record as the match cache writes
-// it, the index in its shared form (never null). Thread-agnostic.
+// it, the index in its shared form (never null): the described form of the
+// view. Thread-agnostic.
 std::string game_view_json(const GameView& view);
 
 // thread: blocking pool (it scans the whole match cache). The game scored

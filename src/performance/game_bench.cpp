@@ -1,7 +1,5 @@
 #include "performance/game_bench.hpp"
 
-#include <boost/json/object.hpp>
-
 #include "ddragon/static_data_loader.hpp"
 #include "core/ranks/rank.hpp"
 #include "performance/bench_cache.hpp"
@@ -9,42 +7,27 @@
 
 namespace tarnwick {
 
-namespace bj = boost::json;
-
-namespace {
-
-bj::value bench_answer(const std::string& tier, double kda, std::int64_t games) {
-  bj::object out;
-  out.reserve(3);
-  out.emplace("tier", tier);
-  out.emplace("kda", kda);
-  out.emplace("games", games);
-  return out;
-}
-
-}  // namespace
-
-Task<Result<bj::value>> game_bench(std::shared_ptr<Performance> performance, std::string platform, std::string puuid,
-                                   std::int64_t champion_id, std::string position) {
+Task<Result<std::optional<GameBench>>> game_bench(std::shared_ptr<Performance> performance, std::string platform,
+                                                  std::string puuid, std::int64_t champion_id, std::string position) {
   // Only the match record's own positions, exactly as it writes them.
   auto lane = normalize_role(position);
-  if (!lane) co_return bj::value(nullptr);
+  if (!lane) co_return std::optional<GameBench>();
   auto entries = co_await league_entries_by_puuid(performance->cache(), std::move(platform), std::move(puuid));
   const auto rank = rank_comparison(entries ? std::span<const RankEntry>(*entries) : std::span<const RankEntry>());
-  if (!rank.tier) co_return bj::value(nullptr);
+  if (!rank.tier) co_return std::optional<GameBench>();
   const std::string tier = *rank.tier;
 
   auto loaded = co_await load_static_data(performance->static_data());
   if (!loaded) co_return fail(loaded.error());
   const SharedStaticData data = *loaded;
   auto champion = data->champions.find(std::to_string(champion_id));
-  if (champion == data->champions.end()) co_return bj::value(nullptr);
+  if (champion == data->champions.end()) co_return std::optional<GameBench>();
 
   const BenchMap map = co_await performance->benchmarks().entries(performance->runtime(), data->version);
   const std::string key = bench_key(champion->second.id, *lane, tier);
   if (auto cached = map.find(key); cached != map.end()) {
-    if (!cached->second) co_return bj::value(nullptr);
-    co_return bench_answer(tier, cached->second->kda, cached->second->games);
+    if (!cached->second) co_return std::optional<GameBench>();
+    co_return GameBench{tier, cached->second->kda, cached->second->games};
   }
 
   auto average = co_await fetch_opgg_benchmark(performance->opgg(), champion->second.id, *lane, tier);
@@ -53,8 +36,8 @@ Task<Result<bj::value>> game_bench(std::shared_ptr<Performance> performance, std
   if (*average) bench = Bench{tier, (*average)->winRate, (*average)->kda, (*average)->games};
   BenchMap added{{key, bench}};
   co_await performance->benchmarks().add(performance->runtime(), data->version, std::move(added));
-  if (!bench) co_return bj::value(nullptr);
-  co_return bench_answer(tier, bench->kda, bench->games);
+  if (!bench) co_return std::optional<GameBench>();
+  co_return GameBench{tier, bench->kda, bench->games};
 }
 
 }  // namespace tarnwick

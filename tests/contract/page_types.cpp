@@ -12,16 +12,23 @@
 #include <exception>
 #include <string>
 
-#include "app/update/release.hpp"
 #include "app/settings/settings.hpp"
+#include "app/update/release.hpp"
 #include "auth/account_records.hpp"
 #include "channel/error_codes.hpp"
 #include "channel/event_table.hpp"
+#include "core/report/report_record.hpp"
+#include "core/riot/league_account.hpp"
+#include "core/riot/match_summary.hpp"
+#include "core/static_data/game_assets.hpp"
+#include "core/static_data/static_data.hpp"
+#include "core/vexa/vexa_record.hpp"
 #include "fs/files.hpp"
 #include "game_settings/game_settings.hpp"
 #include "game_settings/preview.hpp"
 #include "games/active_game.hpp"
 #include "games/game_damage.hpp"
+#include "games/game_detail.hpp"
 #include "imports/item_set_import.hpp"
 #include "imports/presets.hpp"
 #include "imports/recommended_pages.hpp"
@@ -34,19 +41,14 @@
 #include "opgg/champion_build.hpp"
 #include "opgg/lane_meta.hpp"
 #include "performance/compare_view.hpp"
+#include "performance/game_bench.hpp"
 #include "performance/job_progress.hpp"
 #include "performance/older_games.hpp"
 #include "performance/performance.hpp"
 #include "players/profile.hpp"
-#include "core/report/report_record.hpp"
-#include "core/riot/league_account.hpp"
-#include "core/riot/match_summary.hpp"
 #include "server/status_events.hpp"
-#include "core/static_data/game_assets.hpp"
-#include "core/static_data/static_data.hpp"
 #include "tips/tip_records.hpp"
 #include "ts_types.hpp"
-#include "core/vexa/vexa_record.hpp"
 
 namespace {
 
@@ -70,7 +72,8 @@ void answer_records(contract::TsRecords& records) {
   records.type_of<LiveStats>();
   records.type_of<ActiveGame>();
   records.type_of<GameDamage>();
-  records.type_of<GameVexa>();
+  records.type_of<GameView>();
+  records.type_of<GameBench>();
   records.type_of<LaneMetaRow>();
   records.type_of<Build>();
   records.type_of<Report>();

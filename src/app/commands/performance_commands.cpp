@@ -2,6 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "app/guards.hpp"
+#include "core/json/describe.hpp"
 #include "performance/compare_requests.hpp"
 #include "performance/game_bench.hpp"
 #include "performance/refresh.hpp"
@@ -74,7 +75,7 @@ Task<Reply> get_game_bench_command(Call<GameBenchArgs> call) {
   auto answer = co_await game_bench(call.state->performance, std::move(platform), std::move(puuid),
                                     call.args.championId, std::move(position));
   if (!answer) co_return fail(answer.error());
-  co_return json_reply(*answer);
+  co_return json_reply(json::to_value(*answer));
 }
 
 Task<Reply> get_rank_history_command(CommandCall call) {

@@ -1,22 +1,21 @@
 // The records the back end answers and the page sends, as JSON. Those the
 // back end describes are generated from its own records (generated/records.ts:
 // scripts/gen-page-types); this file names a few of them as the page knows
-// them, and keeps the page's own types and the answers the back end builds by
-// hand or passes through from the service. Field names are the channel's own
-// (camelCase; the static-data record keeps snake_case).
+// them and keeps the rest, each for a reason: the answers the back end hands
+// through from the service or op.gg untouched (it holds no record of them),
+// the arguments the page builds, and MatchupTips, whose key "class" no C++
+// member can carry. Field names are the channel's own (camelCase; the
+// static-data record keeps snake_case).
 import type {
   ActivePlayer,
   ApplyResult,
   Area,
-  Augment,
   Bench,
   Card,
   ChampSelectStatus,
   ChoiceRow,
-  GameVexa,
   LiveTipsInput,
   MasteryEntry,
-  MatchSummary,
   Matchup,
   RankEntry,
   RunePageInput,
@@ -128,19 +127,6 @@ export interface PatchChanges {
   pending: boolean;
   notesUrl?: string | null;
   champions: { name: string; label: string }[];
-}
-
-export interface GameView {
-  summary: MatchSummary;
-  gameVexa: GameVexa;
-  augments: Record<string, Augment>;
-}
-
-// op.gg's average KDA for the champion in its lane at the player's tier.
-export interface GameBench {
-  tier: string;
-  kda: number;
-  games: number;
 }
 
 export interface ShareLink {

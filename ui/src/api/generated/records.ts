@@ -188,6 +188,12 @@ export interface DamageSide {
   structures: DamageRow[];
 }
 
+export interface GameBench {
+  tier: string;
+  kda: number;
+  games: number;
+}
+
 export interface GameDamage {
   damage: DamageBreakdown | null;
   elder: number[];
@@ -202,6 +208,12 @@ export interface GameVexa {
   selfVexa: Vexa | null;
   selfBaseline: string;
   selfGames: number;
+}
+
+export interface GameView {
+  summary: MatchSummary;
+  gameVexa: GameVexa;
+  augments: Record<string, Augment>;
 }
 
 export interface HistoryPage {
