@@ -1,12 +1,16 @@
 #include "core/json/json.hpp"
 
+#include <boost/json/parse.hpp>
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <random>
+#include <string>
 
 namespace bj = boost::json;
 using namespace tarnwick;
@@ -71,6 +75,55 @@ TEST(JsonReadStrict, BoundsDepth) {
   deep += std::string(100, ']');
   EXPECT_FALSE(json::read_strict(deep, 64));
   EXPECT_TRUE(json::read_strict(deep, 128));
+}
+
+// Boost's own parse into a counting resource: what the value really holds.
+std::size_t value_bytes(const std::string& text) {
+  struct Counting : bj::memory_resource {
+    std::size_t live = 0;
+    void* do_allocate(std::size_t n, std::size_t align) override {
+      live += n;
+      return ::operator new(n, std::align_val_t(align));
+    }
+    void do_deallocate(void* p, std::size_t n, std::size_t align) override {
+      live -= n;
+      ::operator delete(p, std::align_val_t(align));
+    }
+    bool do_is_equal(const bj::memory_resource& other) const noexcept override { return this == &other; }
+  } counting;
+  bj::value value = bj::parse(text, bj::storage_ptr(&counting));
+  return counting.live;
+}
+
+std::string repeated(std::size_t count, const std::string& element) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < count; ++i) out += (i ? "," : "") + element;
+  return out + "]";
+}
+
+// The budget is in bytes the value holds, not bytes of text: each kind of
+// document passes with twice its real size and fails with half of it.
+TEST(JsonReadStrict, BudgetBoundsWhatTheValueHolds) {
+  std::string members = "{";
+  for (int i = 0; i < 5000; ++i) members += (i ? ",\"key" : "\"key") + std::to_string(i) + "\":" + std::to_string(i);
+  members += "}";
+  const std::string kinds[] = {
+      repeated(200'000, "{}"),
+      repeated(200'000, "[]"),
+      members,
+      repeated(2000, "\"" + std::string(500, 'x') + "\""),
+      repeated(20'000, R"({"type":"CHAMPION_KILL","position":{"x":1,"y":2.5}})"),
+  };
+  for (const auto& text : kinds) {
+    SCOPED_TRACE(text.substr(0, 40));
+    const std::size_t real = value_bytes(text);
+    auto within = json::read_strict(text, json::default_max_depth, 2 * real);
+    ASSERT_TRUE(within) << within.error();
+    EXPECT_EQ(json::write(*within), json::write(json::read_strict(text).value()));
+    auto over = json::read_strict(text, json::default_max_depth, real / 2);
+    ASSERT_FALSE(over);
+    EXPECT_EQ(over.error(), json::too_large);
+  }
 }
 
 TEST(JsonReadStrict, KeepsIntegersAndFloatsApart) {

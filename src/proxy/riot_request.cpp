@@ -1,6 +1,7 @@
 #include "proxy/riot_request.hpp"
 
 #include <chrono>
+#include <cstddef>
 
 #include "channel/error_codes.hpp"
 #include "core/json/json.hpp"
@@ -14,6 +15,15 @@ namespace tarnwick {
 namespace {
 
 constexpr auto kAttemptTimeout = std::chrono::seconds(40);
+
+// What a Riot document may hold once read, whatever its size in bytes. A
+// read value takes about 4 bytes per byte of text (a 35-minute timeline:
+// 750 KB of text, 3 MB read), so the largest real documents, timelines of up
+// to 2 MB, hold about 8 MB. Twice that leaves room for the longest games and
+// for fields Riot adds, while five hostile answers read at once stay well
+// below what the byte cap alone lets them take (8 MB of "{}," read whole is
+// 80-100 MB).
+constexpr std::size_t kMaxDocumentValueBytes = std::size_t{16} << 20;
 
 // A copy answers only when it could have been kept: one the reader refuses,
 // or of the wrong shape, counts as absent.
@@ -69,7 +79,12 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
 
     if (status == 200) {
       if (answer->body_error) co_return fail("Bad response: " + *answer->body_error);
-      auto value = json::read_strict(answer->body);
+      auto value = json::read_strict(answer->body, json::default_max_depth, kMaxDocumentValueBytes);
+      if (!value && value.error() == json::too_large) {
+        // No real answer is that large: the caller's reader refuses it as it
+        // refuses any document it cannot read, and nothing of it is kept.
+        if (auto read = accept(boost::json::value()); !read) co_return fail(read.error());
+      }
       if (!value) co_return fail("Bad response: " + value.error());
       // Only what the caller could read is kept: a well-formed answer of
       // the wrong shape must not replace a good copy.

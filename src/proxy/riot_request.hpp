@@ -45,7 +45,8 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
 // SIGNIN_REQUIRED, SERVER_UNREACHABLE, NOT_FOUND, ACCOUNT_DENIED / _PENDING /
 // _DISABLED, "Not allowed by the Tarnwick server ({reason})", the rate-limit
 // sentence, "Bad response: {}" (a 200 whose body broke off or is not JSON),
-// `read`'s own failure text, "Tarnwick server error {status}", and the
+// `read`'s own failure text (also for a document too large in memory for any
+// real answer: `read` is handed an empty value for it, and nothing is kept), "Tarnwick server error {status}", and the
 // refusals of an unknown platform or an unsafe path. No error text names the
 // token.
 template <class Reader>

@@ -9,13 +9,16 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fs/files.hpp"
 #include "games/kill_timeline_file.hpp"
 #include "core/json/json.hpp"
 #include "matches/match_files.hpp"
+#include "net/http_client.hpp"
 #include "support/game_fixture.hpp"
 
 namespace tarnwick {
@@ -173,6 +176,60 @@ TEST_F(RiotDocumentBounds, DocumentsBeyondAnyGameAreUnreadableCheapAndNeverStore
   }
   EXPECT_FALSE(std::filesystem::exists(g.data->matches_dir() / "timelines"));
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(std::filesystem::exists(match_file("EUW1_720000077" + std::to_string(i))));
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(g.f.app.data_folders().cache))
+    if (entry.is_regular_file()) {
+      EXPECT_LE(entry.file_size(), kLargestCacheFile) << entry.path();
+    }
+}
+
+// The body cap alone would let each of these become a value of 80-100 MB:
+// the reader stops long before, whatever the document's byte size.
+TEST_F(RiotDocumentBounds, DocumentsAtTheByteCapOfEmptyObjectsAreRefusedWhileRead) {
+  // Just under the cap: about 2.8 million empty objects. One text serves the
+  // five games of a kind (it is refused before its id is looked at), so that
+  // the fake service holds little more than a real one would.
+  const std::string empties = repeated((net::kMaxJsonBody - 200) / 3, "{}");
+  struct Kind {
+    std::string prefix;
+    const char* command;
+    const char* error;
+    std::string (*document)(const std::string& id, const std::string& empties);
+  };
+  const Kind kinds[] = {
+      {"EUW1_74000", "get_game", "Could not read match data",
+       [](const std::string& id, const std::string& e) { return match_document(id, e); }},
+      {"EUW1_75000", "get_game_damage", "Could not read timeline data",
+       [](const std::string& id, const std::string& e) { return timeline_document(id, "[]", e); }},
+  };
+  MatchSummary record = g.store_paired_match();
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.command);
+    const bool timeline = std::string_view(kind.command) == "get_game_damage";
+    const auto document = std::make_shared<const std::string>(kind.document(kind.prefix + "0", empties));
+    ASSERT_LE(document->size(), net::kMaxJsonBody);
+    for (int i = 0; i < 5; ++i) {
+      const std::string id = kind.prefix + std::to_string(i);
+      if (timeline) {  // the timeline is asked for a game whose record is kept
+        record.id = id;
+        ASSERT_TRUE(store_match_summary(g.data->matches_dir(), record));
+      }
+      g.f.service.riot("europe", "/lol/match/v5/matches/" + id + (timeline ? "/timeline" : ""),
+                       [document](const test::RecordedRequest&) { return Reply::json(*document); });
+    }
+    reset_peak_rss();
+    for (const auto& answer : five_at_once([&](int i) {
+           return g.f.app.call(kind.command, game_args(kind.prefix + std::to_string(i)));
+         })) {
+      ASSERT_FALSE(answer);
+      EXPECT_EQ(answer.error(), kind.error);
+    }
+    const std::size_t peak = peak_rss();
+    RecordProperty(std::string("peak_rss_mb_") + kind.command, std::to_string(peak >> 20));
+    EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
+    for (int i = 0; i < 5 && !timeline; ++i)
+      EXPECT_FALSE(std::filesystem::exists(match_file(kind.prefix + std::to_string(i))));
+  }
+  EXPECT_FALSE(std::filesystem::exists(g.data->matches_dir() / "timelines"));
   for (const auto& entry : std::filesystem::recursive_directory_iterator(g.f.app.data_folders().cache))
     if (entry.is_regular_file()) {
       EXPECT_LE(entry.file_size(), kLargestCacheFile) << entry.path();

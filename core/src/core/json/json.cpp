@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -167,6 +168,8 @@ class StrictHandler {
   static constexpr std::size_t max_string_size = std::size_t(-1);
 
   bool refuse_repeated_keys = true;
+  std::size_t max_value_bytes = unbounded_value_bytes;
+  bool over_budget = false;
   bool duplicate = false;
   std::string duplicate_key;
   bj::value result;
@@ -174,12 +177,13 @@ class StrictHandler {
   bool on_document_begin(bj::error_code&) { return true; }
   bool on_document_end(bj::error_code&) { return true; }
   bool on_object_begin(bj::error_code&) { return open(bj::object()); }
-  bool on_object_end(std::size_t, bj::error_code&) { return close(); }
+  bool on_object_end(std::size_t, bj::error_code& ec) { return close(ec); }
   bool on_array_begin(bj::error_code&) { return open(bj::array()); }
-  bool on_array_end(std::size_t, bj::error_code&) { return close(); }
+  bool on_array_end(std::size_t, bj::error_code& ec) { return close(ec); }
   bool on_key_part(bj::string_view s, std::size_t, bj::error_code&) { key_.append(s.data(), s.size()); return true; }
   bool on_key(bj::string_view s, std::size_t, bj::error_code& ec) {
     key_.append(s.data(), s.size());
+    if (!charge(key_.size() + 1, ec)) return false;
     auto& obj = stack_.back().value.get_object();
     if (refuse_repeated_keys && obj.contains(key_)) {
       duplicate = true;
@@ -192,23 +196,24 @@ class StrictHandler {
     return true;
   }
   bool on_string_part(bj::string_view s, std::size_t, bj::error_code&) { text_.append(s.data(), s.size()); return true; }
-  bool on_string(bj::string_view s, std::size_t, bj::error_code&) {
+  bool on_string(bj::string_view s, std::size_t, bj::error_code& ec) {
     text_.append(s.data(), s.size());
+    if (!charge(text_.size(), ec)) return false;
     bj::value v = bj::string(text_);  // braces would make a one-element array
     text_.clear();
-    return put(std::move(v));
+    return put(std::move(v), ec);
   }
   bool on_number_part(bj::string_view s, bj::error_code&) { number_.append(s.data(), s.size()); return true; }
-  bool on_int64(std::int64_t i, bj::string_view, bj::error_code&) { number_.clear(); return put(bj::value(i)); }
-  bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&) { number_.clear(); return put(bj::value(u)); }
-  bool on_double(double d, bj::string_view s, bj::error_code&) {
+  bool on_int64(std::int64_t i, bj::string_view, bj::error_code& ec) { number_.clear(); return put(bj::value(i), ec); }
+  bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code& ec) { number_.clear(); return put(bj::value(u), ec); }
+  bool on_double(double d, bj::string_view s, bj::error_code& ec) {
     number_.append(s.data(), s.size());
     const double exact = exact_double(number_, d);
     number_.clear();
-    return put(bj::value(exact));
+    return put(bj::value(exact), ec);
   }
-  bool on_bool(bool b, bj::error_code&) { return put(bj::value(b)); }
-  bool on_null(bj::error_code&) { return put(bj::value(nullptr)); }
+  bool on_bool(bool b, bj::error_code& ec) { return put(bj::value(b), ec); }
+  bool on_null(bj::error_code& ec) { return put(bj::value(nullptr), ec); }
   bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
   bool on_comment(bj::string_view, bj::error_code&) { return true; }
 
@@ -221,36 +226,67 @@ class StrictHandler {
   std::string key_;
   std::string text_;
   std::string number_;
+  std::size_t value_bytes_ = 0;
 
+  // Counts what the value under construction holds; past the budget the
+  // parse stops before the next allocation can grow it further.
+  bool charge(std::size_t bytes, bj::error_code& ec) {
+    value_bytes_ += bytes;
+    if (value_bytes_ <= max_value_bytes) return true;
+    over_budget = true;
+    ec = bj::error::exception;
+    return false;
+  }
   bool open(bj::value container) {
     stack_.push_back(Frame{std::move(container), {}});
     return true;
   }
-  bool close() {
+  bool close(bj::error_code& ec) {
     bj::value done = std::move(stack_.back().value);
     stack_.pop_back();
-    return put(std::move(done));
+    return put(std::move(done), ec);
   }
-  bool put(bj::value v) {
+  // A full container grows here rather than inside Boost, after the budget
+  // allowed both its old and its new slots (both are held while it moves);
+  // an object's slot holds its key's place and an index entry too.
+  template <class Container>
+  bool make_room(Container& container, std::size_t slot_bytes, bj::error_code& ec) {
+    const std::size_t capacity = container.capacity();
+    if (container.size() < capacity) return true;
+    const std::size_t grown = capacity + capacity / 2 + 1;
+    if (!charge(grown * slot_bytes, ec)) return false;
+    container.reserve(grown);
+    value_bytes_ -= capacity * slot_bytes;
+    return true;
+  }
+  bool put(bj::value v, bj::error_code& ec) {
     if (stack_.empty()) {
       result = std::move(v);
-    } else if (auto* arr = stack_.back().value.if_array()) {
-      arr->push_back(std::move(v));
-    } else {
-      auto& frame = stack_.back();
-      frame.value.get_object().insert_or_assign(frame.key, std::move(v));
+      return true;
     }
+    if (auto* arr = stack_.back().value.if_array()) {
+      if (!make_room(*arr, sizeof(bj::value), ec)) return false;
+      arr->push_back(std::move(v));
+      return true;
+    }
+    auto& frame = stack_.back();
+    auto& obj = frame.value.get_object();
+    if (!make_room(obj, sizeof(bj::key_value_pair) + sizeof(std::uint32_t), ec)) return false;
+    obj.insert_or_assign(frame.key, std::move(v));
     return true;
   }
 };
 
-Result<bj::value> read(std::string_view text, std::size_t max_depth, bool refuse_repeated_keys) {
+Result<bj::value> read(std::string_view text, std::size_t max_depth, bool refuse_repeated_keys,
+                       std::size_t max_value_bytes) {
   bj::parse_options options;
   options.max_depth = max_depth;
   bj::basic_parser<StrictHandler> parser(options);
   parser.handler().refuse_repeated_keys = refuse_repeated_keys;
+  parser.handler().max_value_bytes = max_value_bytes;
   bj::error_code ec;
   auto used = parser.write_some(false, text.data(), text.size(), ec);
+  if (parser.handler().over_budget) return fail(std::string(too_large));
   if (parser.handler().duplicate) return fail("duplicate key `" + parser.handler().duplicate_key + "`");
   if (ec) return fail(ec.message() + " at offset " + std::to_string(used));
   if (used != text.size()) return fail("trailing characters at offset " + std::to_string(used));
@@ -259,9 +295,13 @@ Result<bj::value> read(std::string_view text, std::size_t max_depth, bool refuse
 
 }  // namespace
 
-Result<bj::value> read_strict(std::string_view text, std::size_t max_depth) { return read(text, max_depth, true); }
+Result<bj::value> read_strict(std::string_view text, std::size_t max_depth, std::size_t max_value_bytes) {
+  return read(text, max_depth, true, max_value_bytes);
+}
 
-Result<bj::value> read_lenient(std::string_view text, std::size_t max_depth) { return read(text, max_depth, false); }
+Result<bj::value> read_lenient(std::string_view text, std::size_t max_depth) {
+  return read(text, max_depth, false, unbounded_value_bytes);
+}
 
 double exact_double(std::string_view number_text, double parsed) {
   // A JSON number is a text from_chars reads whole. Out of range (1e400,

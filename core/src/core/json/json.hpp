@@ -34,11 +34,22 @@ void sort_keys(bj::value& value);
 void write_string(std::string& out, std::string_view text);
 
 inline constexpr std::size_t default_max_depth = 64;
+inline constexpr std::size_t unbounded_value_bytes = static_cast<std::size_t>(-1);
+
+// A document from outside can be small in bytes and huge in memory: a
+// megabyte of "{}," is half a million values of 16 bytes each, and more
+// while their array grows. With a budget the reader counts what the value it
+// builds holds (container slots, old and new while a container grows, keys,
+// strings) and stops with this failure text before that passes
+// `max_value_bytes`.
+inline constexpr std::string_view too_large = "document too large";
 
 // Exactly one JSON value surrounded by optional white space. Rejects a key
-// that appears twice in one object (Boost would keep the last silently) and
-// nesting deeper than `max_depth`.
-Result<bj::value> read_strict(std::string_view text, std::size_t max_depth = default_max_depth);
+// that appears twice in one object (Boost would keep the last silently),
+// nesting deeper than `max_depth` and, with a budget, a value that would hold
+// more than `max_value_bytes` (fails with `too_large`).
+Result<bj::value> read_strict(std::string_view text, std::size_t max_depth = default_max_depth,
+                              std::size_t max_value_bytes = unbounded_value_bytes);
 
 // Boost's own rules (a key given twice keeps its later value, nesting up to
 // 32), for documents that may repeat a key. Numbers read as read_strict's do.
