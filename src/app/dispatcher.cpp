@@ -2,6 +2,7 @@
 
 #include "app/app_state.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -11,6 +11,7 @@
 #include "riot/platform.hpp"
 #include "core/vexa/game_score.hpp"
 #include "core/vexa/vexa_json.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

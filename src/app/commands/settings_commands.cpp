@@ -9,6 +9,7 @@
 #include "players/account.hpp"
 #include "riot/platform.hpp"
 #include "riot/riot_id.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

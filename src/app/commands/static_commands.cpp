@@ -4,6 +4,7 @@
 #include "ddragon/image_resolver.hpp"
 #include "ddragon/static_data_json.hpp"
 #include "ddragon/static_data_loader.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

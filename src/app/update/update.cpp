@@ -11,6 +11,7 @@
 #include "channel/event_table.hpp"
 #include "core/json/describe.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 
