@@ -1,6 +1,5 @@
 #include "app/dispatcher.hpp"
 
-#include "app/app_state.hpp"
 #include "core/json/json.hpp"
 #include "runtime/runtime.hpp"
 
