@@ -20,6 +20,7 @@
 #include "platform/linux/main_thread.hpp"
 #include "host/gtk/page_events.hpp"
 #include "platform/linux/web_browser_gio.hpp"
+#include "runtime/runtime.hpp"
 
 using namespace tarnwick;
 

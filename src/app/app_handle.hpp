@@ -17,7 +17,7 @@
 #include "platform/main_window.hpp"
 #include "platform/web_browser.hpp"
 #include "runtime/post_and_wait.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

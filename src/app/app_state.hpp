@@ -2,8 +2,9 @@
 // The one application state, built by set-up and shared by every command and
 // background task for the life of the process: one object per subsystem,
 // each with its own lock discipline (its header says which). A new subsystem
-// adds one member here, built in setup.cpp; its commands reach it through
-// call.state in src/app/commands/.
+// adds one member here, built in setup.cpp, and its accessor in
+// state_parts.hpp; its commands in src/app/commands/ reach it through that
+// accessor on call.state, without including this header.
 #include <chrono>
 #include <filesystem>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "channel/command_args.hpp"
 #include "channel/described_args.hpp"
 #include "channel/reply.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

@@ -1,7 +1,7 @@
 #include "app/dispatcher.hpp"
 
-#include "app/app_state.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -13,6 +13,7 @@
 #include "lcu/install_dir.hpp"
 #include "lcu/supervisor.hpp"
 #include "platform/known_folders.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

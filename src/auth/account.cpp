@@ -5,6 +5,7 @@
 #include "auth/session_store.hpp"
 #include "auth/sign_in.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 #include "server/service_reply.hpp"
 #include "core/text/unicode.hpp"
 

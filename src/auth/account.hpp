@@ -10,7 +10,7 @@
 #include "net/http_client.hpp"
 #include "platform/credential_store.hpp"
 #include "runtime/async_mutex.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "server/server_session.hpp"
 #include "core/result.hpp"
 

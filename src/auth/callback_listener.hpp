@@ -4,6 +4,7 @@
 // for "/callback?..." carrying a "code" or an "error", answers it with a small
 // page, and answers anything else with a bare 404 while it keeps waiting. Just
 // enough HTTP/1.1 for one request per connection.
+#include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
 #include <chrono>
@@ -12,7 +13,7 @@
 #include <string_view>
 
 #include "auth/callback_request.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

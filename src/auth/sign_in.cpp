@@ -13,6 +13,7 @@
 #include "auth/pkce.hpp"
 #include "auth/session_store.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 #include "server/service_reply.hpp"
 
 namespace tarnwick {

@@ -9,11 +9,12 @@
 #include "auth/account_records.hpp"
 #include "auth/wake_all_signal.hpp"
 #include "cache/clock.hpp"
+#include "core/result.hpp"
 #include "net/http_client.hpp"
 #include "platform/credential_store.hpp"
 #include "platform/web_browser.hpp"
 #include "runtime/async_mutex.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "server/server_session.hpp"
 
 namespace tarnwick {

@@ -1,4 +1,5 @@
 #include "auth/wake_all_signal.hpp"
+#include "runtime/runtime.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>

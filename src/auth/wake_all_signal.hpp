@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

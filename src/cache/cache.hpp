@@ -15,7 +15,7 @@
 
 #include "cache/clock.hpp"
 #include "net/http_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "server/server_session.hpp"
 
 namespace tarnwick {

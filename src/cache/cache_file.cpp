@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "fs/files.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

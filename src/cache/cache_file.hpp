@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

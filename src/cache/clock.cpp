@@ -1,4 +1,5 @@
 #include "cache/clock.hpp"
+#include "runtime/runtime.hpp"
 
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>

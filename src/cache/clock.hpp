@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

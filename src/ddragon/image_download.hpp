@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "net/http_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

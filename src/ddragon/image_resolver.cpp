@@ -9,6 +9,7 @@
 #include "ddragon/image_routes.hpp"
 #include "ddragon/static_data_loader.hpp"
 #include "fs/files.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

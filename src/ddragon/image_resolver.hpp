@@ -9,7 +9,7 @@
 
 #include "ddragon/ddimg_scheme.hpp"
 #include "ddragon/static_data_store.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -11,6 +11,7 @@
 #include "fs/files.hpp"
 #include "runtime/gather.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 
 #include "ddragon/static_data_store.hpp"
 #include "net/http_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

@@ -11,7 +11,7 @@
 
 #include "runtime/async_mutex.hpp"
 #include "net/http_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/static_data/static_data.hpp"
 
 namespace tarnwick {

@@ -2,6 +2,7 @@
 
 #include "fs/files.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick::fs {
 

@@ -5,6 +5,7 @@
 #include "game_settings/game_settings.hpp"
 #include "game_settings/settings_backup.hpp"
 #include "core/text/unicode.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick::game_settings {
 

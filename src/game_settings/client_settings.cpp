@@ -4,6 +4,7 @@
 
 #include "fs/files.hpp"
 #include "lcu/lcu_request.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick::game_settings {
 

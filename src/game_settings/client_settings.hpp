@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "game_settings/game_cfg.hpp"
 #include "game_settings/settings_tree.hpp"
 #include "lcu/lcu_link.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick::game_settings {

@@ -1,4 +1,5 @@
 #include "game_settings/file_choice.hpp"
+#include "runtime/runtime.hpp"
 
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/this_coro.hpp>

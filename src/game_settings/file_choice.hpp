@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/file_dialogs.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick::game_settings {
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/async_mutex.hpp"
@@ -21,7 +22,7 @@
 #include "game_settings/share_code.hpp"
 #include "net/http_client.hpp"
 #include "platform/file_dialogs.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "server/server_session.hpp"
 #include "core/result.hpp"
 

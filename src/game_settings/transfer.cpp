@@ -10,6 +10,7 @@
 #include "game_settings/file_choice.hpp"
 #include "game_settings/game_settings.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 #include "server/service_request.hpp"
 #include "core/text/unicode.hpp"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "matches/match_data.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "ddragon/static_data_store.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/static_data/game_assets.hpp"
 
 namespace tarnwick {

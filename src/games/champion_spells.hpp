@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "ddragon/static_data_store.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/static_data/game_assets.hpp"
 #include "core/result.hpp"
 

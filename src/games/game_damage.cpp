@@ -12,6 +12,7 @@
 #include "games/kill_timeline_file.hpp"
 #include "riot/platform.hpp"
 #include "runtime/gather.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 
 #include "core/damage/damage_record.hpp"
 #include "games/game_sources.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

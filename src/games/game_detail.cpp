@@ -10,6 +10,7 @@
 #include "games/augment_table.hpp"
 #include "games/game_summary.hpp"
 #include "riot/platform.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 #include "games/game_sources.hpp"
 #include "matches/match_index.hpp"
 #include "core/riot/match_summary.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/static_data/game_assets.hpp"
 #include "core/result.hpp"
 #include "core/vexa/vexa_record.hpp"

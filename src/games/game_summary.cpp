@@ -10,6 +10,7 @@
 #include "matches/match_files.hpp"
 #include "riot/platform.hpp"
 #include "core/riot/value_rules.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 
 #include "games/game_sources.hpp"
 #include "core/riot/match_summary.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

@@ -8,6 +8,7 @@
 #include "core/riot/kill_timeline_codec.hpp"
 #include "riot/platform.hpp"
 #include "core/riot/value_rules.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -2,6 +2,7 @@
 
 #include "cache/cache_file.hpp"
 #include "fs/files.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

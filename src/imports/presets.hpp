@@ -15,7 +15,7 @@
 
 #include "ddragon/static_data_store.hpp"
 #include "runtime/post_and_wait.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/static_data/static_data.hpp"
 #include "core/result.hpp"
 

@@ -13,7 +13,7 @@
 
 #include "ddragon/static_data_store.hpp"
 #include "lcu/lcu_link.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

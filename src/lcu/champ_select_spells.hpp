@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "lcu/lcu_link.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/static_data/static_data.hpp"
 #include "core/result.hpp"
 

@@ -7,6 +7,7 @@
 #include "lcu/lcu_events.hpp"
 #include "lcu/live_state.hpp"
 #include "net/websocket_client.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 #include "lcu/lcu_timing.hpp"
 #include "lcu/lockfile.hpp"
 #include "lcu/wake_channel.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -8,7 +8,7 @@
 
 #include "lcu/lcu_notifier.hpp"
 #include "lcu/lcu_link.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -11,7 +11,7 @@
 
 #include "lcu/lcu_notifier.hpp"
 #include "lcu/lcu_link.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

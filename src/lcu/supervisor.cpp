@@ -11,6 +11,7 @@
 
 #include "lcu/live_state.hpp"
 #include "lcu/lockfile.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -1,4 +1,5 @@
 #include "lcu/wake_channel.hpp"
+#include "runtime/runtime.hpp"
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/post.hpp>

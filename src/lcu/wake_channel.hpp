@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -11,6 +11,7 @@
 #include "riot/platform.hpp"
 #include "core/riot/value_rules.hpp"
 #include "core/text/unicode.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -13,7 +13,7 @@
 #include "lcu/lcu_link.hpp"
 #include "matches/match_index.hpp"
 #include "players/own_player.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

@@ -8,6 +8,7 @@
 #include "matches/match_fetch.hpp"
 #include "matches/match_files.hpp"
 #include "riot/platform.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -16,7 +16,7 @@
 #include "matches/match_index.hpp"
 #include "matches/summary_flights.hpp"
 #include "players/own_player.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -9,6 +9,7 @@
 #include "riot/document_shapes.hpp"
 #include "riot/platform.hpp"
 #include "runtime/gather.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

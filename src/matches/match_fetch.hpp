@@ -10,7 +10,7 @@
 
 #include "matches/match_data.hpp"
 #include "core/riot/match_summary.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

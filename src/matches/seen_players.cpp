@@ -5,6 +5,7 @@
 
 #include "riot/platform.hpp"
 #include "core/text/unicode.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

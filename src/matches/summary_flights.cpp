@@ -1,4 +1,5 @@
 #include "matches/summary_flights.hpp"
+#include "runtime/runtime.hpp"
 
 #include <boost/asio/this_coro.hpp>
 

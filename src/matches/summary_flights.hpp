@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/riot/match_summary.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

@@ -3,6 +3,7 @@
 // read from the champion-analysis tool into the record the page shows.
 #include <boost/describe/class.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +11,7 @@
 
 #include "opgg/mcp_client.hpp"
 #include "core/opgg/readers.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

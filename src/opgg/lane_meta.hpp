@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "opgg/mcp_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

@@ -20,7 +20,7 @@
 #include "cache/clock.hpp"
 #include "runtime/async_mutex.hpp"
 #include "net/http_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

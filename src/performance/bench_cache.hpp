@@ -12,7 +12,7 @@
 
 #include "opgg/mcp_client.hpp"
 #include "core/report/report_record.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

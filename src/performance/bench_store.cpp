@@ -1,6 +1,7 @@
 #include "performance/bench_store.hpp"
 
 #include "performance/bench_cache.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

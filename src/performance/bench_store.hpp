@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/report/report_record.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -11,6 +11,7 @@
 #include "performance/ranked_ids.hpp"
 #include "performance/refresh.hpp"
 #include "riot/platform.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

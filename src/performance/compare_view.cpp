@@ -6,6 +6,7 @@
 #include "core/json/json.hpp"
 #include "matches/match_files.hpp"
 #include "performance/ranked_ids.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

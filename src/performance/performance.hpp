@@ -27,7 +27,7 @@
 #include "performance/stored_reports.hpp"
 #include "core/report/report_record.hpp"
 #include "runtime/guarded.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -18,6 +18,7 @@
 #include "core/report/performance_report.hpp"
 #include "runtime/gather.hpp"
 #include "ddragon/static_data_loader.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

@@ -10,7 +10,7 @@
 
 #include "cache/cache.hpp"
 #include "players/own_player.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

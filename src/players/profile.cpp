@@ -9,6 +9,7 @@
 #include "riot/platform.hpp"
 #include "core/riot/value_rules.hpp"
 #include "runtime/gather.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 

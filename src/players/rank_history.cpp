@@ -4,6 +4,7 @@
 #include <boost/json/object.hpp>
 
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 #include "server/service_request.hpp"
 
 namespace tarnwick {

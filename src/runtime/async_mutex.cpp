@@ -1,4 +1,5 @@
 #include "runtime/async_mutex.hpp"
+#include "runtime/runtime.hpp"
 
 #include <boost/asio/this_coro.hpp>
 

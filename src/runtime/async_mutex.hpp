@@ -3,11 +3,12 @@
 // and the waiters get it in the order they arrived. The holder keeps it
 // across awaits (requests, file work) until its guard goes away.
 #include <boost/asio/any_completion_handler.hpp>
+#include <boost/asio/any_io_executor.hpp>
 
 #include <deque>
 #include <mutex>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "runtime/task_latch.hpp"
 
 namespace tarnwick {

@@ -1,12 +1,17 @@
 #pragma once
 // Running work on a thread that owns a loop of its own (the main thread) and
 // resuming the awaiting task with its result.
+#include <boost/asio/associated_executor.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -42,10 +42,9 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
-
-namespace asio = boost::asio;
 
 template <class T>
 inline constexpr bool is_result_v = false;
@@ -70,9 +69,6 @@ R guarded_call(F& work) {
     return fail(internal_error(std::current_exception()));
   }
 }
-
-template <class T>
-using Task = asio::awaitable<T>;
 
 class Runtime {
  public:

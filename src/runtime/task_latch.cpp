@@ -1,3 +1,4 @@
+#include "runtime/runtime.hpp"
 #include "runtime/task_latch.hpp"
 
 #include <boost/asio/this_coro.hpp>

@@ -3,12 +3,13 @@
 // not blocked) until the count reaches zero. Held by shared_ptr so the last
 // counter never touches a latch its waiter has already left.
 #include <boost/asio/any_completion_handler.hpp>
+#include <boost/asio/any_io_executor.hpp>
 
 #include <cstddef>
 #include <mutex>
 #include <optional>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "lcu/lcu_link.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

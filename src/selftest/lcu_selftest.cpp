@@ -13,6 +13,7 @@
 #include "lcu/lcu_summoner.hpp"
 #include "lcu/lockfile.hpp"
 #include "core/riot/value_rules.hpp"
+#include "runtime/runtime.hpp"
 #include "selftest/test_rune_page.hpp"
 
 namespace tarnwick {

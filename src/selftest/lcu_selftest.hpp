@@ -5,9 +5,10 @@
 // rune page back and reports what is left. It uses a link of its own, never
 // the application's.
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "selftest/client_import_ops.hpp"
 #include "selftest/selftest_config.hpp"
 #include "core/result.hpp"

@@ -2,6 +2,8 @@
 // What the op.gg self-test asks of the op.gg client: the figures of one
 // champion build and the lane-meta rows. The run builds its own client (no
 // session, empty cache) through `make_opgg_selftest_source`.
+#include <boost/asio/any_io_executor.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "selftest/selftest_config.hpp"
 #include "core/result.hpp"
 

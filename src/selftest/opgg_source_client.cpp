@@ -3,6 +3,7 @@
 // same operations as the build and lane-meta commands.
 #include "opgg/champion_build.hpp"
 #include "opgg/lane_meta.hpp"
+#include "runtime/runtime.hpp"
 #include "selftest/opgg_source.hpp"
 
 namespace tarnwick {

@@ -2,6 +2,7 @@
 
 #include <boost/asio/this_coro.hpp>
 
+#include "runtime/runtime.hpp"
 #include "selftest/client_import_ops.hpp"
 #include "selftest/lcu_selftest.hpp"
 #include "selftest/opgg_selftest.hpp"

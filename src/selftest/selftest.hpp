@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "selftest/selftest_config.hpp"
 
 namespace tarnwick {

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "net/http_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "selftest/client_import_ops.hpp"
 #include "core/result.hpp"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "net/http_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "server/server_session.hpp"
 #include "core/result.hpp"
 

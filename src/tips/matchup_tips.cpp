@@ -5,6 +5,7 @@
 #include "ddragon/static_data_loader.hpp"
 #include "core/opgg/readers.hpp"
 #include "runtime/gather.hpp"
+#include "runtime/runtime.hpp"
 #include "tips/build_class.hpp"
 #include "tips/tip_rules.hpp"
 #include "tips/tips_debug.hpp"

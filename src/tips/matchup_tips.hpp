@@ -10,7 +10,7 @@
 
 #include "ddragon/static_data_store.hpp"
 #include "opgg/mcp_client.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "tips/tip_records.hpp"
 #include "core/result.hpp"
 

@@ -14,6 +14,7 @@
 #include "matches/client_import.hpp"
 #include "matches/match_codec.hpp"
 #include "matches/match_files.hpp"
+#include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
 namespace tarnwick {

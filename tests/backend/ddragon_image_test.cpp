@@ -16,6 +16,7 @@
 #include "ddragon/png_codec.hpp"
 #include "fs/files.hpp"
 #include "peers/fake_ddragon.hpp"
+#include "runtime/runtime.hpp"
 #include "support/png_images.hpp"
 #include "support/test_app.hpp"
 

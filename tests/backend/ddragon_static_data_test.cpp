@@ -12,6 +12,7 @@
 #include "fs/files.hpp"
 #include "core/json/json.hpp"
 #include "peers/fake_ddragon.hpp"
+#include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 
 namespace tarnwick {

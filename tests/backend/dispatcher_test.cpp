@@ -7,6 +7,7 @@
 
 #include "app/app_state.hpp"
 #include "app/dispatcher.hpp"
+#include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 
 using namespace tarnwick;

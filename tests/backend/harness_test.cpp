@@ -23,6 +23,7 @@
 #include "harness/harness_server.hpp"
 #include "core/json/json.hpp"
 #include "page/bridge.hpp"
+#include "runtime/runtime.hpp"
 #include "support/fixture_page.hpp"
 #include "support/test_app.hpp"
 

@@ -17,6 +17,7 @@
 #include "app/commands/static_commands.hpp"
 #include "app/update/update.hpp"
 #include "peers/peer_server.hpp"
+#include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 
 namespace tarnwick {

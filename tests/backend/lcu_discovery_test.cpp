@@ -17,6 +17,7 @@
 #include "lcu/wine_paths.hpp"
 #include "platform/folder_watch.hpp"
 #include "platform/process_list.hpp"
+#include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 #include "support/wait.hpp"
 

@@ -9,6 +9,7 @@
 #include "lcu/champ_select.hpp"
 #include "lcu/live_state.hpp"
 #include "lcu/swiftplay_lobby.hpp"
+#include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
 namespace tarnwick {

@@ -4,6 +4,7 @@
 #include "core/json/describe.hpp"
 #include "core/json/json.hpp"
 #include "lcu/live_stats.hpp"
+#include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
 namespace tarnwick {

@@ -5,6 +5,7 @@
 #include "core/json/json.hpp"
 #include "lcu/lcu_request.hpp"
 #include "lcu/lcu_summoner.hpp"
+#include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
 namespace tarnwick {

@@ -16,6 +16,7 @@
 #include "lcu/lcu_events.hpp"
 #include "lcu/supervisor.hpp"
 #include "platform/process_list.hpp"
+#include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 #include "support/stderr_capture.hpp"
 

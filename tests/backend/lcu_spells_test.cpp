@@ -3,6 +3,7 @@
 
 #include "core/json/json.hpp"
 #include "lcu/champ_select_spells.hpp"
+#include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
 namespace tarnwick {

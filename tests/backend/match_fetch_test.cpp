@@ -13,6 +13,7 @@
 #include "matches/match_fetch.hpp"
 #include "matches/match_files.hpp"
 #include "peers/fake_service_matches.hpp"
+#include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 #include "support/match_fixture.hpp"
 #include "support/service_fixture.hpp"

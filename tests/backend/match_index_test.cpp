@@ -25,6 +25,7 @@
 #include "matches/seen_players.hpp"
 #include "performance/older_games.hpp"
 #include "peers/fake_service_games.hpp"
+#include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 #include "core/vexa/compare.hpp"
 #include "core/vexa/game_score.hpp"

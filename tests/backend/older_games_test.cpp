@@ -19,6 +19,7 @@
 #include "peers/fake_service_progress.hpp"
 #include "performance/older_games.hpp"
 #include "core/riot/match_summary.hpp"
+#include "runtime/runtime.hpp"
 #include "support/performance_fixture.hpp"
 
 namespace tarnwick {

@@ -12,6 +12,7 @@
 #include "opgg/mcp_reply.hpp"
 #include "peers/fake_opgg.hpp"
 #include "runtime/gather.hpp"
+#include "runtime/runtime.hpp"
 #include "support/fake_clock.hpp"
 #include "tarnwick_version.hpp"
 

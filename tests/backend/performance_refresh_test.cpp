@@ -23,6 +23,7 @@
 #include "peers/fake_service_matches.hpp"
 #include "peers/fake_service_performance.hpp"
 #include "performance/report_file.hpp"
+#include "runtime/runtime.hpp"
 #include "support/performance_fixture.hpp"
 #include "support/wait.hpp"
 

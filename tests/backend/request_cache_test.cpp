@@ -8,6 +8,7 @@
 #include "cache/cache_file.hpp"
 #include "proxy/riot_request.hpp"
 #include "fs/files.hpp"
+#include "runtime/runtime.hpp"
 #include "support/service_fixture.hpp"
 
 using namespace tarnwick;

@@ -8,6 +8,7 @@
 #include "fs/files.hpp"
 #include "core/json/json.hpp"
 #include "peers/fake_league_client_imports.hpp"
+#include "runtime/runtime.hpp"
 #include "selftest/client_import_ops.hpp"
 #include "selftest/debug_render.hpp"
 #include "selftest/lcu_selftest.hpp"

@@ -15,6 +15,7 @@
 #include "auth/session_store.hpp"
 #include "auth/sign_in.hpp"
 #include "core/json/describe.hpp"
+#include "runtime/runtime.hpp"
 #include "support/fake_clock.hpp"
 #include "support/service_fixture.hpp"
 #include "support/sign_in_fixture.hpp"

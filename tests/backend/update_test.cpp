@@ -16,6 +16,7 @@
 #include "codec/base64.hpp"
 #include "fs/files.hpp"
 #include "peers/test_certs.hpp"
+#include "runtime/runtime.hpp"
 #include "support/minisign_signer.hpp"
 #include "support/service_fixture.hpp"
 #include "tarnwick_version.hpp"

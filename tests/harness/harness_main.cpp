@@ -27,6 +27,7 @@
 #include "core/json/json.hpp"
 #include "page/bridge.hpp"
 #include "page/program_page.hpp"
+#include "runtime/runtime.hpp"
 #include "support/hermetic_config.hpp"
 
 using namespace tarnwick;

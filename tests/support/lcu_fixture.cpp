@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "fs/files.hpp"
+#include "runtime/runtime.hpp"
 #include "support/wait.hpp"
 
 namespace tarnwick::testing {

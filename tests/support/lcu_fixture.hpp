@@ -14,7 +14,7 @@
 #include "lcu/lcu_link.hpp"
 #include "peers/fake_league_client.hpp"
 #include "peers/test_certs.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "lcu/wake_channel.hpp"
 #include "support/test_app.hpp"
 #include "support/wait.hpp"

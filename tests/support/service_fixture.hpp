@@ -10,6 +10,7 @@
 
 #include "app/app_state.hpp"
 #include "peers/fake_service.hpp"
+#include "runtime/runtime.hpp"
 #include "support/fake_clock.hpp"
 #include "support/test_app.hpp"
 #include "support/wait.hpp"

@@ -7,6 +7,7 @@
 
 #include "app/setup.hpp"
 #include "auth/session_store.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick::testing {
 

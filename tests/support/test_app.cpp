@@ -8,6 +8,7 @@
 #include "app/app_state.hpp"
 #include "app/dispatcher.hpp"
 #include "app/setup.hpp"
+#include "runtime/runtime.hpp"
 
 #include <boost/asio/post.hpp>
 

@@ -15,6 +15,7 @@
 #include "core/json/json.hpp"
 #include "page/bridge.hpp"
 #include "host/gtk/main_window.hpp"
+#include "runtime/runtime.hpp"
 #include "support/fixture_page.hpp"
 #include "support/test_app.hpp"
 #include "window/window_support.hpp"

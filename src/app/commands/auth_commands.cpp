@@ -1,8 +1,10 @@
 #include "app/commands/auth_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "app/state_parts.hpp"
 #include "auth/account.hpp"
+#include "auth/auth_session.hpp"
 #include "auth/sign_in.hpp"
+#include "cache/cache.hpp"
 
 namespace tarnwick {
 
@@ -13,7 +15,8 @@ namespace {
 template <class A>
 AccountContext account_context(const Call<A>& call) {
   AppState& state = *call.state;
-  return {call.app.runtime(), *state.http, *state.server, *state.auth->credentials, state.auth->account_lock};
+  return {call.app.runtime(), *http_of(state), *server_of(state), *auth_of(state)->credentials,
+          auth_of(state)->account_lock};
 }
 
 }  // namespace
@@ -30,20 +33,20 @@ Task<Reply> sign_in_command(CommandCall call) {
   auto clock = steady_clock_source();
   // A named context moved in: the g++ 12 note in runtime/runtime.hpp.
   SignInContext context{.runtime = call.app.runtime(),
-                        .http = *state->http,
-                        .session = *state->server,
-                        .credentials = *state->auth->credentials,
+                        .http = *http_of(*state),
+                        .session = *server_of(*state),
+                        .credentials = *auth_of(*state)->credentials,
                         .browser = *browser,
-                        .cancel = state->auth->sign_in_cancel,
+                        .cancel = auth_of(*state)->sign_in_cancel,
                         .clock = *clock,
-                        .account_lock = state->auth->account_lock};
+                        .account_lock = auth_of(*state)->account_lock};
   auto result = co_await run_sign_in(std::move(context));
   if (!result) co_return fail(result.error());
   co_return write_auth_state(*result);
 }
 
 Reply cancel_sign_in_command(const CommandCall& call) {
-  call.state->auth->sign_in_cancel.fire();
+  auth_of(*call.state)->sign_in_cancel.fire();
   return null_reply();
 }
 
@@ -58,7 +61,7 @@ Task<Reply> submit_riot_id_command(Call<SubmitRiotIdArgs> call) {
 Task<Reply> sign_out_command(CommandCall call) {
   auto context = account_context(call);
   co_await sign_out(std::move(context));
-  call.state->cache->clear();
+  cache_of(*call.state)->clear();
   co_return null_reply();
 }
 

@@ -1,17 +1,17 @@
 #include "app/commands/game_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "app/state_parts.hpp"
+#include "core/json/describe.hpp"
 #include "games/active_game.hpp"
 #include "games/game_damage.hpp"
 #include "games/game_detail.hpp"
-#include "core/json/describe.hpp"
 
 namespace tarnwick {
 
 namespace {
 
 GameSources game_sources(const std::shared_ptr<AppState>& state) {
-  return GameSources{state->matches, state->static_data};
+  return GameSources{matches_of(*state), static_data_of(*state)};
 }
 
 }  // namespace
@@ -31,7 +31,8 @@ Task<Reply> get_game_damage_command(Call<GameArgs> call) {
 }
 
 Task<Reply> get_active_game_command(Call<ActiveGameArgs> call) {
-  auto game = co_await get_active_game(call.state->matches, std::move(call.args.platform), std::move(call.args.puuid));
+  auto game = co_await get_active_game(matches_of(*call.state), std::move(call.args.platform),
+                                       std::move(call.args.puuid));
   if (!game) co_return fail(game.error());
   co_return json_reply(json::to_value(*game));
 }

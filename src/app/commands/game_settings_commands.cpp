@@ -1,7 +1,8 @@
 #include "app/commands/game_settings_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "app/state_parts.hpp"
 #include "core/json/describe.hpp"
+#include "game_settings/game_settings.hpp"
 
 namespace tarnwick {
 
@@ -26,7 +27,7 @@ Reply value_reply(const Result<boost::json::value>& answer) {
 }  // namespace
 
 Reply settings_backup_info(const CommandCall& call) {
-  auto taken_at = call.state->game_settings->backup_taken_at();
+  auto taken_at = game_settings_of(*call.state)->backup_taken_at();
   if (!taken_at) return null_reply();
   return json_reply(boost::json::string(*taken_at));
 }
@@ -34,17 +35,17 @@ Reply settings_backup_info(const CommandCall& call) {
 Task<Reply> settings_export(CommandCall call) {
   auto dialogs = call.app.shell().file_dialogs();
   if (!dialogs) co_return fail(std::string(kNoDialogs));
-  co_return optional_reply(co_await call.state->game_settings->export_to_file(std::move(dialogs)));
+  co_return optional_reply(co_await game_settings_of(*call.state)->export_to_file(std::move(dialogs)));
 }
 
 Task<Reply> settings_open(CommandCall call) {
   auto dialogs = call.app.shell().file_dialogs();
   if (!dialogs) co_return fail(std::string(kNoDialogs));
-  co_return optional_reply(co_await call.state->game_settings->open_file(std::move(dialogs)));
+  co_return optional_reply(co_await game_settings_of(*call.state)->open_file(std::move(dialogs)));
 }
 
 Task<Reply> settings_open_link(Call<SettingsLinkArgs> call) {
-  auto preview = co_await call.state->game_settings->open_link(std::move(call.args.link));
+  auto preview = co_await game_settings_of(*call.state)->open_link(std::move(call.args.link));
   if (!preview) co_return fail(preview.error());
   co_return json_reply(json::to_value(*preview));
 }
@@ -56,27 +57,27 @@ Task<Reply> settings_apply(Call<SettingsApplyArgs> call) {
     if (!category) co_return fail(invalid_args("settings_apply", "categories", "unknown category `" + key + "`"));
     categories.push_back(*category);
   }
-  auto applied = co_await call.state->game_settings->apply(std::move(categories));
+  auto applied = co_await game_settings_of(*call.state)->apply(std::move(categories));
   if (!applied) co_return fail(applied.error());
   co_return json_reply(json::to_value(*applied));
 }
 
 Task<Reply> settings_undo(CommandCall call) {
-  auto undone = co_await call.state->game_settings->undo();
+  auto undone = co_await game_settings_of(*call.state)->undo();
   if (!undone) co_return fail(undone.error());
   co_return null_reply();
 }
 
 Task<Reply> settings_share_create(CommandCall call) {
-  co_return value_reply(co_await call.state->game_settings->share_create());
+  co_return value_reply(co_await game_settings_of(*call.state)->share_create());
 }
 
 Task<Reply> settings_share_list(CommandCall call) {
-  co_return value_reply(co_await call.state->game_settings->share_list());
+  co_return value_reply(co_await game_settings_of(*call.state)->share_list());
 }
 
 Task<Reply> settings_share_delete(Call<ShareDeleteArgs> call) {
-  auto deleted = co_await call.state->game_settings->share_delete(std::move(call.args.id));
+  auto deleted = co_await game_settings_of(*call.state)->share_delete(std::move(call.args.id));
   if (!deleted) co_return fail(deleted.error());
   co_return null_reply();
 }

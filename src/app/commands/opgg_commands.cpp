@@ -1,8 +1,9 @@
 #include "app/commands/opgg_commands.hpp"
 
-#include "app/app_state.hpp"
-#include "ddragon/static_data_loader.hpp"
+#include "app/setup.hpp"
+#include "app/state_parts.hpp"
 #include "core/json/describe.hpp"
+#include "ddragon/static_data_loader.hpp"
 #include "opgg/champion_build.hpp"
 #include "opgg/lane_meta.hpp"
 #include "opgg/tier_list.hpp"
@@ -13,13 +14,13 @@ namespace tarnwick {
 
 Task<Reply> get_build(Call<BuildArgs> call) {
   auto state = call.state;
-  auto data = co_await load_static_data(*state->static_data);
+  auto data = co_await load_static_data(*static_data_of(*state));
   if (!data) co_return fail(data.error());
   auto entry = (*data)->champions.find(std::to_string(call.args.championId));
   if (entry == (*data)->champions.end()) co_return fail("Unknown champion");
   // Named values, not temporaries inside co_await (g++ 12, see runtime.hpp).
   std::string key = entry->second.id, position = std::move(call.args.position), mode = std::move(call.args.mode);
-  auto build = co_await opgg_champion_build(*state->opgg, std::move(key), std::move(position), std::move(mode),
+  auto build = co_await opgg_champion_build(*opgg_of(*state), std::move(key), std::move(position), std::move(mode),
                                             call.args.championId);
   if (!build) co_return fail(build.error());
   co_return json::write_record(*build);
@@ -27,7 +28,7 @@ Task<Reply> get_build(Call<BuildArgs> call) {
 
 Task<Reply> get_lane_meta(CommandCall call) {
   auto state = call.state;
-  auto rows = co_await opgg_lane_meta(*state->opgg);
+  auto rows = co_await opgg_lane_meta(*opgg_of(*state));
   if (!rows) co_return fail(rows.error());
   co_return json::write_record(*rows);
 }
@@ -47,7 +48,7 @@ Task<Reply> get_matchup_tips(Call<MatchupTipsArgs> call) {
   request.keystone = call.args.keystone;
   request.buildItems = std::move(call.args.buildItems);
   if (call.args.live) request.live = json::record_from_value<LiveTipsInput>(call.args.live->value).value();
-  TipsServices services{state->static_data, state->opgg, state->folders.cache};
+  TipsServices services{static_data_of(*state), opgg_of(*state), folders_of(*state).cache};
   auto tips = co_await build_matchup_tips(std::move(services), std::move(request));
   if (!tips) co_return fail(tips.error());
   co_return json_reply(matchup_tips_json(*tips));
@@ -57,8 +58,8 @@ Task<Reply> get_tierlist(Call<TierListArgs> call) {
   auto path = tierlist_path(call.args.role);
   if (!path) co_return fail(path.error());
   auto state = call.state;
-  auto api_dir = state->folders.cache / "api";
-  auto answer = co_await server_data_get(call.app.runtime(), *state->http, *state->server, std::move(api_dir),
+  auto api_dir = folders_of(*state).cache / "api";
+  auto answer = co_await server_data_get(call.app.runtime(), *http_of(*state), *server_of(*state), std::move(api_dir),
                                          std::move(*path));
   if (!answer) co_return fail(answer.error());
   co_return json_reply(*answer);
@@ -67,8 +68,8 @@ Task<Reply> get_tierlist(Call<TierListArgs> call) {
 Task<Reply> get_patch_changes(CommandCall call) {
   auto state = call.state;
   std::string path(kPatchChangesPath);
-  auto api_dir = state->folders.cache / "api";
-  auto answer = co_await server_data_get(call.app.runtime(), *state->http, *state->server, std::move(api_dir),
+  auto api_dir = folders_of(*state).cache / "api";
+  auto answer = co_await server_data_get(call.app.runtime(), *http_of(*state), *server_of(*state), std::move(api_dir),
                                          std::move(path));
   if (!answer) co_return fail(answer.error());
   co_return json_reply(*answer);

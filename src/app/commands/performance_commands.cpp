@@ -1,7 +1,7 @@
 #include "app/commands/performance_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "app/guards.hpp"
+#include "app/state_parts.hpp"
 #include "core/json/describe.hpp"
 #include "performance/compare_requests.hpp"
 #include "performance/game_bench.hpp"
@@ -60,19 +60,19 @@ InlineAnswer answer_state(NowOrLater<T> state) {
 InlineAnswer get_performance_state_command(const Call<PerfPlayerArgs>& call) {
   auto player = choose_player(call);
   if (!player) return Reply(fail(player.error()));
-  return answer_state(performance_state_for(call.state->performance, *player));
+  return answer_state(performance_state_for(performance_of(*call.state), *player));
 }
 
 InlineAnswer start_performance_refresh_command(const Call<PerfPlayerArgs>& call) {
   auto player = choose_player(call);
   if (!player) return Reply(fail(player.error()));
-  return answer_state(start_performance_refresh(call.state->performance, *player));
+  return answer_state(start_performance_refresh(performance_of(*call.state), *player));
 }
 
 Task<Reply> get_game_bench_command(Call<GameBenchArgs> call) {
   std::string platform = std::move(call.args.platform), puuid = std::move(call.args.puuid),
               position = std::move(call.args.position);
-  auto answer = co_await game_bench(call.state->performance, std::move(platform), std::move(puuid),
+  auto answer = co_await game_bench(performance_of(*call.state), std::move(platform), std::move(puuid),
                                     call.args.championId, std::move(position));
   if (!answer) co_return fail(answer.error());
   co_return json_reply(json::to_value(*answer));
@@ -81,19 +81,19 @@ Task<Reply> get_game_bench_command(Call<GameBenchArgs> call) {
 Task<Reply> get_rank_history_command(CommandCall call) {
   auto own = require_identity(*call.state);
   if (!own) co_return fail(own.error());
-  auto answer = co_await fetch_rank_history(call.state->performance, std::move(own->puuid));
+  auto answer = co_await fetch_rank_history(performance_of(*call.state), std::move(own->puuid));
   if (!answer) co_return fail(answer.error());
   co_return json_reply(*answer);
 }
 
 Task<Reply> compare_friends_command(CommandCall call) {
-  auto answer = co_await fetch_compare_friends(call.state->performance);
+  auto answer = co_await fetch_compare_friends(performance_of(*call.state));
   if (!answer) co_return fail(answer.error());
   co_return json_reply(*answer);
 }
 
 Task<Reply> compare_opt_in_command(Call<CompareOptInArgs> call) {
-  auto answer = co_await send_compare_opt_in(call.state->performance, call.args.on);
+  auto answer = co_await send_compare_opt_in(performance_of(*call.state), call.args.on);
   if (!answer) co_return fail(answer.error());
   co_return json_reply(*answer);
 }

@@ -1,7 +1,7 @@
 #include "app/commands/progress_commands.hpp"
 
-#include "app/app_state.hpp"
 #include "app/guards.hpp"
+#include "app/state_parts.hpp"
 #include "core/json/describe.hpp"
 #include "performance/compare_job.hpp"
 #include "performance/compare_view.hpp"
@@ -11,13 +11,13 @@
 namespace tarnwick {
 
 Reply compare_state_command(const CommandCall& call) {
-  return serialize_job_progress(call.state->performance->compare_job().snapshot());
+  return serialize_job_progress(performance_of(*call.state)->compare_job().snapshot());
 }
 
 Reply start_load_older_command(const CommandCall& call) {
   auto own = require_identity(*call.state);
   if (!own) return fail(own.error());
-  return serialize_job_progress(start_load_older(call.state->performance, own->platform, own->puuid));
+  return serialize_job_progress(start_load_older(performance_of(*call.state), own->platform, own->puuid));
 }
 
 Reply start_compare_command(const Call<StartCompareArgs>& call) {
@@ -27,7 +27,7 @@ Reply start_compare_command(const Call<StartCompareArgs>& call) {
   if (auto ok = check_compare_player(*player); !ok) return fail(ok.error());
   auto own = require_identity(*call.state);
   if (!own) return fail(own.error());
-  auto started = start_compare(call.state->performance, own->platform, own->puuid, *player);
+  auto started = start_compare(performance_of(*call.state), own->platform, own->puuid, *player);
   if (!started) return fail(started.error());
   return serialize_job_progress(*started);
 }
@@ -35,7 +35,7 @@ Reply start_compare_command(const Call<StartCompareArgs>& call) {
 Task<Reply> get_progress_command(CommandCall call) {
   auto own = require_identity(*call.state);
   if (!own) co_return fail(own.error());
-  auto view = co_await progress_view(call.state->performance, std::move(own->puuid));
+  auto view = co_await progress_view(performance_of(*call.state), std::move(own->puuid));
   if (!view) co_return fail(view.error());
   co_return json::write_record(*view);
 }
@@ -45,7 +45,7 @@ Task<Reply> compare_view_command(Call<CompareViewArgs> call) {
   if (auto ok = validate_id(puuid); !ok) co_return fail(ok.error());
   auto own = require_identity(*call.state);
   if (!own) co_return fail(own.error());
-  auto view = co_await compare_view(call.state->performance, std::move(own->puuid), std::move(puuid),
+  auto view = co_await compare_view(performance_of(*call.state), std::move(own->puuid), std::move(puuid),
                                     std::move(call.args.role), call.args.champion);
   co_return json::write_record(view);
 }

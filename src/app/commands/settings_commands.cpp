@@ -3,12 +3,14 @@
 #include <chrono>
 #include <mutex>
 
-#include "app/app_state.hpp"
 #include "app/settings/server_url.hpp"
+#include "app/settings/settings_store.hpp"
+#include "app/state_parts.hpp"
 #include "channel/event_table.hpp"
 #include "players/account.hpp"
 #include "riot/platform.hpp"
 #include "riot/riot_id.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 
@@ -20,7 +22,7 @@ constexpr auto kHealthTimeout = std::chrono::seconds(10);
 
 Reply get_settings(const CommandCall& call) {
   // Serialise outside the lock: only the copy is taken under it.
-  return serialize_settings(call.state->settings->copy());
+  return serialize_settings(settings_of(*call.state)->copy());
 }
 
 Reply set_server(const Call<ServerUrlArgs>& call) {
@@ -29,8 +31,8 @@ Reply set_server(const Call<ServerUrlArgs>& call) {
   if (!url) return fail(url.error());
   // The session follows under the settings lock, so it always ends on the
   // saved address whatever order two writers finish in.
-  ServerSession& session = *state.server;
-  auto written = state.settings->rewrite(
+  ServerSession& session = *server_of(state);
+  auto written = settings_of(state)->rewrite(
       [&](Settings& s) {
         s.serverUrl = *url;
         return true;
@@ -46,7 +48,7 @@ Task<Reply> test_server(Call<ServerUrlArgs> call) {
   net::HttpRequest request;
   request.url = *url + "/health";
   request.timeout = kHealthTimeout;
-  auto answer = co_await call.state->http->send(std::move(request));
+  auto answer = co_await http_of(*call.state)->send(std::move(request));
   if (!answer) co_return fail("Can't reach the Tarnwick server");
   if (!answer->ok()) co_return fail("Tarnwick server error " + std::to_string(answer->status));
   co_return null_reply();
@@ -59,13 +61,13 @@ Task<Reply> set_identity(Call<IdentityArgs> call) {
   if (!platform_region(platform)) co_return fail("Unknown platform '" + platform + "'");
   auto parsed = parse_riot_id(riot_id);
   if (!parsed) co_return fail(parsed.error());
-  auto account = co_await account_by_riot_id(*state.cache, platform, parsed->game_name, parsed->tag_line);
+  auto account = co_await account_by_riot_id(*cache_of(state), platform, parsed->game_name, parsed->tag_line);
   if (!account) co_return fail(account.error());
 
   // The file write waits for the disk: it runs on the blocking pool. The
   // captures live in this task's frame until the job answers.
   auto save = [&state, &account, &platform] {
-    return state.settings->rewrite([&](Settings& s) {
+    return settings_of(state)->rewrite([&](Settings& s) {
       s.gameName = account->gameName;
       s.tagLine = account->tagLine;
       s.platform = platform;
@@ -81,14 +83,14 @@ Task<Reply> set_identity(Call<IdentityArgs> call) {
 Task<void> refresh_identity(AppHandle app, CurrentPlayerSource current_player) {
   auto state = lookup_app_state(app);
   if (!state) co_return;
-  if (state->settings->copy().puuid) co_return;
+  if (settings_of(*state)->copy().puuid) co_return;
   auto player = co_await current_player();
   if (!player || player->gameName.empty() || !platform_region(player->platform)) co_return;
-  auto account = co_await account_by_riot_id(*state->cache, player->platform, player->gameName, player->tagLine);
+  auto account = co_await account_by_riot_id(*cache_of(*state), player->platform, player->gameName, player->tagLine);
   if (!account) co_return;
 
   auto save = [&state, &account, &player] {
-    return state->settings->rewrite([&](Settings& s) {
+    return settings_of(*state)->rewrite([&](Settings& s) {
       // The user may have set an identity while the lookups ran: theirs wins.
       if (s.puuid) return false;
       s.gameName = account->gameName;

@@ -1,14 +1,15 @@
 #include "app/commands/static_commands.hpp"
 
-#include "app/app_state.hpp"
+#include "app/state_parts.hpp"
 #include "ddragon/image_resolver.hpp"
 #include "ddragon/static_data_json.hpp"
 #include "ddragon/static_data_loader.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 
 Task<Reply> get_static(CommandCall call) {
-  auto data = co_await load_static_data(*call.state->static_data);
+  auto data = co_await load_static_data(*static_data_of(*call.state));
   if (!data) co_return fail(data.error());
   // The record runs to hundreds of kilobytes of JSON: written off the async workers.
   auto write = [record = *data]() -> Reply { return write_static_data(*record); };
@@ -17,11 +18,11 @@ Task<Reply> get_static(CommandCall call) {
 
 void ddimg_protocol_handler(const AppHandle& app, std::string path, ImageResponder respond) {
   auto state = lookup_app_state(app);
-  if (!state || !state->static_data) {
+  if (!state || !static_data_of(*state)) {
     respond(image_not_found());
     return;
   }
-  app.runtime().spawn(serve_ddimg(state->static_data, std::move(path), std::move(respond)));
+  app.runtime().spawn(serve_ddimg(static_data_of(*state), std::move(path), std::move(respond)));
 }
 
 }  // namespace tarnwick

@@ -4,13 +4,14 @@
 #include <chrono>
 #include <utility>
 
-#include "app/app_state.hpp"
+#include "app/state_parts.hpp"
 #include "app/update/minisign.hpp"
 #include "app/update/release_manifest.hpp"
 #include "app/update/self_replace.hpp"
 #include "channel/event_table.hpp"
 #include "core/json/describe.hpp"
 #include "core/json/json.hpp"
+#include "runtime/runtime.hpp"
 
 namespace tarnwick {
 
@@ -121,7 +122,7 @@ Task<void> check_for_update(std::shared_ptr<UpdateState> update) {
 
 Task<void> check_for_update(AppHandle app) {
   auto state = lookup_app_state(app);
-  return check_for_update(state ? state->update : nullptr);
+  return check_for_update(state ? update_of(*state) : nullptr);
 }
 
 std::optional<Release> pending_release(const UpdateState& update) { return update.pending_release.copy(); }

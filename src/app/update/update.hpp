@@ -8,7 +8,7 @@
 #include "app/app_handle.hpp"
 #include "app/update/release.hpp"
 #include "app/update/update_state.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 #include "core/result.hpp"
 
 namespace tarnwick {

@@ -12,7 +12,7 @@
 #include "channel/event_sink.hpp"
 #include "net/http_client.hpp"
 #include "runtime/guarded.hpp"
-#include "runtime/runtime.hpp"
+#include "runtime/task.hpp"
 
 namespace tarnwick {
 

@@ -5,12 +5,12 @@
 
 #include <csignal>
 
-#include "app/app_state.hpp"
-#include "platform/fatal.hpp"
+#include "app/state_parts.hpp"
 #include "host/gtk/app_icon.hpp"
-#include "platform/linux/file_dialogs_gtk.hpp"
 #include "host/gtk/main_window.hpp"
 #include "host/gtk/tray.hpp"
+#include "platform/fatal.hpp"
+#include "platform/linux/file_dialogs_gtk.hpp"
 
 namespace tarnwick::host {
 
@@ -52,7 +52,7 @@ void on_activate(GtkApplication* gtk, gpointer data) {
                         if (auto w = window.lock()) w->bring_to_front(true);
                       },
                       [gtk] { g_application_quit(G_APPLICATION(gtk)); }};
-  auto tray = build_tray(d.start.identifier, std::move(actions), (*state)->folders.cache / "tray");
+  auto tray = build_tray(d.start.identifier, std::move(actions), folders_of(**state).cache / "tray");
   if (!tray) platform::fatal_error("Failed to setup app: " + tray.error());
   d.tray = std::move(*tray);
   set_window_icons(d.window->window());
