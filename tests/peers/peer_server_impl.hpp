@@ -1,8 +1,10 @@
 #pragma once
-// The inside of PeerServer, shared by its three files: peer_server.cpp (routes,
+// The inside of PeerServer, shared by its files: peer_server.cpp (routes,
 // records, the accept loop), peer_server_plain.cpp and peer_server_tls.cpp
-// (one connection over plain TCP or TLS). The TLS path is compiled apart:
-// Beast's TLS and WebSocket templates are the bulk of the build's cost here.
+// (a connection's stream over plain TCP or TLS) and peer_server_session.cpp
+// (what is said over either). Beast's HTTP, WebSocket and TLS templates are the
+// bulk of the build's cost here: the session is compiled once, for a stream of
+// erased type, and the TLS stream apart from it.
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -23,6 +25,8 @@ class context;
 }
 
 namespace tarnwick::test {
+
+class PeerStream;
 
 struct PeerServer::Impl {
   struct Route {
@@ -64,7 +68,8 @@ struct PeerServer::Impl {
 };
 
 // One connection, from the first request to the last (peer_server_plain.cpp,
-// peer_server_tls.cpp).
+// peer_server_tls.cpp), each handing its stream to serve (peer_server_session.cpp).
+boost::asio::awaitable<void> serve(PeerServer::Impl& server, PeerStream stream);
 boost::asio::awaitable<void> serve_plain(PeerServer::Impl& server, boost::asio::ip::tcp::socket socket);
 boost::asio::awaitable<void> serve_tls(PeerServer::Impl& server, boost::asio::ip::tcp::socket socket);
 

@@ -1,9 +1,10 @@
-#include "peers/peer_server_session.hpp"
+#include "peers/peer_server_impl.hpp"
+#include "peers/peer_stream_over.hpp"
 
 namespace tarnwick::test {
 
 boost::asio::awaitable<void> serve_plain(PeerServer::Impl& server, boost::asio::ip::tcp::socket socket) {
-  co_await session::serve(server, boost::beast::tcp_stream(std::move(socket)));
+  co_await serve(server, PeerStream::over(std::move(socket)));
 }
 
 }  // namespace tarnwick::test

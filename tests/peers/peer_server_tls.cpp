@@ -1,10 +1,14 @@
 // The HTTPS side of PeerServer: its constructor with certificates and the
 // TLS handshake before each connection's requests.
+#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-#include "peers/peer_server_session.hpp"
+#include "peers/peer_server_impl.hpp"
+#include "peers/peer_stream_over.hpp"
 #include "peers/test_certs.hpp"
 
 namespace tarnwick::test {
@@ -22,10 +26,11 @@ boost::asio::awaitable<void> serve_tls(PeerServer::Impl& server, boost::asio::ip
   namespace beast = boost::beast;
   beast::ssl_stream<beast::tcp_stream> secure(beast::tcp_stream(std::move(socket)), *server.tls);
   beast::get_lowest_layer(secure).expires_after(std::chrono::seconds(10));
-  auto [ec] = co_await secure.async_handshake(boost::asio::ssl::stream_base::server, session::use_tuple);
+  auto [ec] = co_await secure.async_handshake(boost::asio::ssl::stream_base::server,
+                                              boost::asio::as_tuple(boost::asio::use_awaitable));
   if (ec) co_return;
   beast::get_lowest_layer(secure).expires_never();
-  co_await session::serve(server, std::move(secure));
+  co_await serve(server, PeerStream::over(std::move(secure)));
 }
 
 }  // namespace tarnwick::test

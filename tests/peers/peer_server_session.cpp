@@ -1,7 +1,5 @@
-#pragma once
-// One PeerServer connection over any stream: HTTP requests answered from the
-// routes, then possibly a WebSocket. Included by peer_server_plain.cpp and
-// peer_server_tls.cpp only, each instantiating it for its own stream.
+// One PeerServer connection, plain or TLS alike: HTTP requests answered from
+// the routes, then possibly a WebSocket.
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/post.hpp>
@@ -17,18 +15,20 @@
 
 #include "peers/gzip.hpp"
 #include "peers/peer_server_impl.hpp"
+#include "peers/peer_stream.hpp"
 #include "peers/peer_websocket.hpp"
 
-namespace tarnwick::test::session {
+namespace tarnwick::test {
+
+namespace {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-inline constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
+constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
-inline RecordedRequest to_record(const http::request<http::string_body>& request) {
+RecordedRequest to_record(const http::request<http::string_body>& request) {
   RecordedRequest record{std::string(request.method_string()), std::string(request.target()), {}, request.body()};
   for (const auto& field : request) record.headers.emplace_back(field.name_string(), field.value());
   return record;
@@ -40,7 +40,8 @@ struct ClosedOnExit {
   ~ClosedOnExit() { peer->on_closed(); }
 };
 
-template <class WebSocket>
+using WebSocket = websocket::stream<PeerStream>;
+
 asio::awaitable<void> read_messages(WebSocket& ws, PeerWebSocket& peer, std::optional<std::size_t> limit) {
   for (std::size_t n = 0; !limit || n < *limit; ++n) {
     beast::flat_buffer buffer;
@@ -54,7 +55,6 @@ asio::awaitable<void> read_messages(WebSocket& ws, PeerWebSocket& peer, std::opt
   co_await forever.async_wait(use_tuple);
 }
 
-template <class WebSocket>
 asio::awaitable<void> write_messages(WebSocket& ws, PeerWebSocket& peer, asio::steady_timer& wake) {
   for (;;) {
     auto outbox = peer.take_outgoing();
@@ -77,10 +77,9 @@ asio::awaitable<void> write_messages(WebSocket& ws, PeerWebSocket& peer, asio::s
   }
 }
 
-template <class Stream>
-asio::awaitable<void> websocket_session(PeerServer::Impl& server, Stream stream,
+asio::awaitable<void> websocket_session(PeerServer::Impl& server, PeerStream stream,
                                         http::request<http::string_body> upgrade, RecordedRequest record) {
-  websocket::stream<Stream> ws(std::move(stream));
+  WebSocket ws(std::move(stream));
   auto [ec] = co_await ws.async_accept(upgrade, use_tuple);
   if (ec) co_return;
 
@@ -100,8 +99,9 @@ asio::awaitable<void> websocket_session(PeerServer::Impl& server, Stream stream,
   co_await (read_messages(ws, *peer, silent_after) || write_messages(ws, *peer, *wake));
 }
 
-template <class Stream>
-asio::awaitable<void> serve(PeerServer::Impl& server, Stream stream) {
+}  // namespace
+
+asio::awaitable<void> serve(PeerServer::Impl& server, PeerStream stream) {
   beast::flat_buffer buffer;
   for (;;) {
     http::request_parser<http::string_body> parser;
@@ -143,8 +143,7 @@ asio::awaitable<void> serve(PeerServer::Impl& server, Stream stream) {
     auto [write_ec, written] = co_await http::async_write(stream, response, use_tuple);
     if (write_ec || !response.keep_alive()) break;
   }
-  beast::error_code ignored;
-  beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_send, ignored);
+  stream.shutdown_send();
 }
 
-}  // namespace tarnwick::test::session
+}  // namespace tarnwick::test
