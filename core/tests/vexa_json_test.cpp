@@ -6,7 +6,8 @@
 
 #include "core/json/json.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::vexa_json_test {
+
 namespace bj = boost::json;
 
 TEST(VexaJson, SharedFormWithNullsAndShortestNumbers) {
@@ -39,3 +40,5 @@ TEST(VexaJson, UnscoredGameKeepsEveryMember) {
             R"({"vexa":null,"note":"Remake: no VEXA.","versus":"","opponentChampion":null,)"
             R"("selfVexa":null,"selfBaseline":"","selfGames":0})");
 }
+
+}  // namespace tarnwick::vexa_json_test

@@ -16,7 +16,7 @@
 #include "matches/match_files.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::client_import_test {
 namespace {
 
 namespace bj = boost::json;
@@ -255,4 +255,4 @@ TEST(ConvertClientGame, ReadsLenientlyAndWrapsTheCreepScore) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::client_import_test

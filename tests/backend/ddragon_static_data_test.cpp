@@ -14,7 +14,7 @@
 #include "peers/fake_ddragon.hpp"
 #include "support/test_app.hpp"
 
-namespace tarnwick {
+namespace tarnwick::ddragon_static_data_test {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -283,4 +283,4 @@ TEST(GetStatic, AnswersTheRecordOrTheLoadersError) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::ddragon_static_data_test

@@ -9,7 +9,8 @@
 #include "app/dispatcher.hpp"
 #include "support/test_app.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::dispatcher_test {
+
 using tarnwick::testing::TestApp;
 namespace bj = boost::json;
 
@@ -232,3 +233,5 @@ TEST(Dispatcher, DescribedArguments) {
   EXPECT_TRUE(b.value.value.is_null());
   EXPECT_FALSE(b.record);
 }
+
+}  // namespace tarnwick::dispatcher_test

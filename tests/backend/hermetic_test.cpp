@@ -19,7 +19,7 @@
 #include "peers/peer_server.hpp"
 #include "support/test_app.hpp"
 
-namespace tarnwick {
+namespace tarnwick::hermetic_test {
 namespace {
 
 namespace bj = boost::json;
@@ -104,4 +104,4 @@ TEST(Hermetic, AFreshAppReachesNoPeerOffLoopback) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::hermetic_test

@@ -20,7 +20,7 @@
 #include "support/test_app.hpp"
 #include "support/wait.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_discovery_test {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -224,4 +224,4 @@ TEST(FolderWatch, ReportsChangesOfTheFoldersOwnEntries) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_discovery_test

@@ -11,7 +11,7 @@
 #include "lcu/swiftplay_lobby.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_live_state_test {
 namespace {
 
 namespace bj = boost::json;
@@ -181,4 +181,4 @@ TEST_F(LiveStateTest, AFailedGameflowRefreshStoresNothing) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_live_state_test

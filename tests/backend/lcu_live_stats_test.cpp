@@ -6,7 +6,7 @@
 #include "lcu/live_stats.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_live_stats_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -94,4 +94,4 @@ TEST_F(LiveGameTest, NoGameNoTrustOrNoAnswerInTwoSecondsIsNotRunning) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_live_stats_test

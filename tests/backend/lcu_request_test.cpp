@@ -7,7 +7,7 @@
 #include "lcu/lcu_summoner.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_request_test {
 namespace {
 
 namespace bj = boost::json;
@@ -168,4 +168,4 @@ TEST(PlatformForRegion, MapsTheTableInAnyCaseAndLowersTheRest) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_request_test

@@ -5,7 +5,7 @@
 #include "lcu/champ_select_spells.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_spells_test {
 namespace {
 
 namespace bj = boost::json;
@@ -124,4 +124,4 @@ TEST(LocalSpellCell, FindsTheFirstCellOfTheLocalPlayer) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_spells_test

@@ -17,7 +17,7 @@
 #include "support/match_fixture.hpp"
 #include "support/service_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::match_fetch_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -195,4 +195,4 @@ TEST_F(MatchFetchTest, GetMatchIdsCommand) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::match_fetch_test

@@ -29,7 +29,7 @@
 #include "core/vexa/compare.hpp"
 #include "core/vexa/game_score.hpp"
 
-namespace tarnwick {
+namespace tarnwick::match_index_test {
 namespace {
 
 namespace bj = boost::json;
@@ -265,4 +265,4 @@ TEST(MatchIndex, WritesDuringAColdFillAreNeitherLostNorStale) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::match_index_test

@@ -21,7 +21,7 @@
 #include "core/riot/match_summary.hpp"
 #include "support/performance_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::older_games_test {
 namespace {
 
 namespace bj = boost::json;
@@ -253,4 +253,4 @@ TEST_F(OlderGamesTest, IdPagesClampTheCountAndTheEndTime) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::older_games_test

@@ -15,7 +15,7 @@
 #include "support/fake_clock.hpp"
 #include "tarnwick_version.hpp"
 
-namespace tarnwick {
+namespace tarnwick::opgg_client_test {
 namespace {
 
 namespace bj = boost::json;
@@ -310,4 +310,4 @@ TEST_F(OpggClientTest, AStoreIntoAFullCacheSweepsEntriesAnHourOld) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::opgg_client_test

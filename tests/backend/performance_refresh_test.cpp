@@ -26,7 +26,7 @@
 #include "support/performance_fixture.hpp"
 #include "support/wait.hpp"
 
-namespace tarnwick {
+namespace tarnwick::performance_refresh_test {
 namespace {
 
 namespace bj = boost::json;
@@ -432,4 +432,4 @@ TEST_F(RefreshTest, PlayerArgumentsAreCheckedBeforeAnything) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::performance_refresh_test

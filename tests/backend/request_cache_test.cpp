@@ -10,7 +10,8 @@
 #include "fs/files.hpp"
 #include "support/service_fixture.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::request_cache_test {
+
 using namespace std::chrono_literals;
 using tarnwick::testing::ServiceFixture;
 namespace bj = boost::json;
@@ -103,3 +104,5 @@ TEST(ClearCache, EmptiesTheMapAndTheImportTimeButKeepsDiskCopies) {
   f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s, any_document));
   EXPECT_EQ(f.service.requests_to("/riot/").size(), 2u);
 }
+
+}  // namespace tarnwick::request_cache_test

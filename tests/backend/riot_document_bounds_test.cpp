@@ -18,7 +18,7 @@
 #include "matches/match_files.hpp"
 #include "support/game_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::riot_document_bounds_test {
 namespace {
 
 namespace bj = boost::json;
@@ -220,4 +220,4 @@ TEST(MatchFiles, ARecordTooLargeToReadBackIsNotWritten) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::riot_document_bounds_test
