@@ -27,3 +27,16 @@ function(tarnwick_test_pch owner)
     target_compile_options(${target} PRIVATE -Winvalid-pch)
   endforeach()
 endfunction()
+
+# Unity builds: a test file's own code is small beside the Asio/Beast, gtest
+# and JSON templates that every file instantiates anew; compiled in batches of
+# `batch_size` files, a batch instantiates them once. Each test file keeps its
+# code in a namespace named after itself, so that files can share a batch. An
+# edit recompiles the file's whole batch, hence batches of a few files.
+# (gcc warns of a type with linkage built on one from an anonymous namespace
+# unless that one is declared in the main file, which a batch's files never
+# are: the warning would name every fixture, and means nothing here.)
+function(tarnwick_test_unity target batch_size)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch_size})
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()

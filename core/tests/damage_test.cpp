@@ -5,7 +5,8 @@
 #include "analytics_builders.hpp"
 #include "core/json/describe.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::damage_test {
+
 using namespace tarnwick::test;
 
 namespace {
@@ -229,3 +230,5 @@ TEST(DamageBreakdownTest, UnresolvedParticipants) {
   EXPECT_EQ(b->dealt->fights, 1u);
   EXPECT_EQ(b->dealt->groups[0].championId, 106);
 }
+
+}  // namespace tarnwick::damage_test

@@ -25,11 +25,6 @@ BOOST_DESCRIBE_STRUCT(Sample, (), (name, count, ratio, v, inners, flags, notes, 
 
 constexpr std::array<std::string_view, 1> json_defaulted_keys(const Sample*) { return {"late"}; }
 
-}  // namespace tarnwick::describe_test
-
-using namespace tarnwick;
-using describe_test::Sample;
-
 TEST(DescribedRecords, WriteInDeclaredOrderWithNullForEmptyOptional) {
   Sample s{.name = "a", .ratio = 62, .v = 4000000000u, .inners = {{1}, {-2}}, .flags = {true, false}};
   EXPECT_EQ(json::write_record(s),
@@ -81,3 +76,5 @@ TEST(DescribedRecords, IntegerRangesPerMemberType) {
   EXPECT_FALSE(json::read_json<std::uint32_t>("-1"));
   EXPECT_FALSE(json::read_json<std::int64_t>("1e2"));
 }
+
+}  // namespace tarnwick::describe_test

@@ -6,7 +6,8 @@
 #include "core/json/describe.hpp"
 
 namespace bj = boost::json;
-using namespace tarnwick;
+namespace tarnwick::game_assets_test {
+
 
 TEST(Augments, ReadsIdNameAndLowerCasedIcon) {
   auto map = parse_augments(bj::parse(R"([
@@ -72,3 +73,5 @@ TEST(GameAssetRecords, RoundTrip) {
   EXPECT_FALSE(json::read_record<Augment>(R"({"name":"a","icon":"b","name":"c"})"));
   EXPECT_FALSE(json::read_record<Spell>(R"({"key":"Q","id":"x","name":"y"})"));
 }
+
+}  // namespace tarnwick::game_assets_test

@@ -13,7 +13,8 @@
 #include <string>
 
 namespace bj = boost::json;
-using namespace tarnwick;
+namespace tarnwick::json_test {
+
 
 TEST(JsonNumbers, ShortestRoundTripFormWithFloatMarker) {
   struct Case { double value; const char* text; };
@@ -189,3 +190,5 @@ TEST(JsonReadLenient, LaterKeyWinsOtherwiseAsStrict) {
   EXPECT_TRUE(json::read_lenient(std::string(32, '[') + std::string(32, ']')));
   EXPECT_FALSE(json::read_lenient(std::string(33, '[') + std::string(33, ']')));
 }
+
+}  // namespace tarnwick::json_test

@@ -4,7 +4,8 @@
 
 #include "core_fixtures.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::kill_timeline_codec_test {
+
 using tarnwick::testing::fixture_json;
 using tarnwick::testing::fixture_text;
 
@@ -94,3 +95,5 @@ TEST(KillTimelineCodec, RefusesAnythingNotStrictlyItsForm) {
   };
   for (const auto& [what, text] : cases) EXPECT_FALSE(decode_kill_timeline(text)) << what;
 }
+
+}  // namespace tarnwick::kill_timeline_codec_test

@@ -9,7 +9,8 @@
 #include "core/json/describe.hpp"
 
 namespace bj = boost::json;
-using namespace tarnwick;
+namespace tarnwick::kill_timeline_test {
+
 using tarnwick::testing::fixture_json;
 using tarnwick::testing::fixture_text;
 
@@ -163,3 +164,5 @@ TEST(KillTimelineRecord, RoundTripAndStoredDefaults) {
   };
   for (const char* c : unreadable) EXPECT_FALSE(json::read_record<KillTimeline>(c)) << c;
 }
+
+}  // namespace tarnwick::kill_timeline_test

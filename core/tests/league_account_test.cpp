@@ -6,7 +6,8 @@
 #include "core/json/describe.hpp"
 
 namespace bj = boost::json;
-using namespace tarnwick;
+namespace tarnwick::league_account_test {
+
 
 TEST(LeagueEntries, OneEntryPerElementInOrder) {
   auto entries = parse_league_entries(bj::parse(R"([
@@ -71,3 +72,5 @@ TEST(LeagueRecords, RoundTrip) {
   EXPECT_EQ(json::read_record<PlayerRef>(json::write_record(ref)).value(), ref);
   EXPECT_FALSE(json::read_record<PlayerRef>(R"({"puuid":"p","gameName":"a","tagLine":"b","tagLine":"c"})"));
 }
+
+}  // namespace tarnwick::league_account_test

@@ -3,7 +3,8 @@
 #include "core/riot/match_ids.hpp"
 #include "core/ranks/rank.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::match_ids_and_rank_test {
+
 using Ids = std::vector<std::string>;
 
 TEST(TrailingNumberKey, ReadsTheNumberAfterTheLastUnderscore) {
@@ -88,3 +89,5 @@ TEST(BenchKey, JoinsWithBars) {
   EXPECT_EQ(bench_key("MonkeyKing", "top", "gold"), "MonkeyKing|top|gold");
   EXPECT_EQ(bench_key("", "", ""), "||");
 }
+
+}  // namespace tarnwick::match_ids_and_rank_test

@@ -7,7 +7,8 @@
 #include "core/json/describe.hpp"
 
 namespace bj = boost::json;
-using namespace tarnwick;
+namespace tarnwick::match_summary_test {
+
 using tarnwick::testing::fixture_json;
 using tarnwick::testing::fixture_text;
 
@@ -262,3 +263,5 @@ TEST(MatchSummaryRecord, StoredRecordRejectsMissingRequiredAndDuplicateKeys) {
   };
   for (const char* c : cases) EXPECT_FALSE(json::read_record<MatchSummary>(c)) << c;
 }
+
+}  // namespace tarnwick::match_summary_test

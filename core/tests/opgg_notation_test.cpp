@@ -9,7 +9,8 @@
 #include "core/json/json.hpp"
 
 namespace bj = boost::json;
-using namespace tarnwick;
+namespace tarnwick::opgg_notation_test {
+
 
 namespace {
 
@@ -184,3 +185,5 @@ TEST(OpggNotation, ReadsAChampionAnalysisAnswer) {
   EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
   EXPECT_EQ(keys.size(), 15u);
 }
+
+}  // namespace tarnwick::opgg_notation_test

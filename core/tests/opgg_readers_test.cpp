@@ -6,7 +6,8 @@
 #include "core/json/json.hpp"
 
 namespace bj = boost::json;
-using namespace tarnwick;
+namespace tarnwick::opgg_readers_test {
+
 
 TEST(OpggChoices, RowFigures) {
   struct Case { const char* value; double win_rate; std::int64_t games; double pick_rate; };
@@ -112,3 +113,5 @@ TEST(OpggRequests, FieldListsAndToolArguments) {
   EXPECT_EQ(opgg_tool_arguments("")["champion"], "");
   EXPECT_EQ(opgg_tool_arguments("Kai'Sa é")["champion"], "KAI'SA é");
 }
+
+}  // namespace tarnwick::opgg_readers_test

@@ -9,7 +9,8 @@
 #include "core/report/cards.hpp"
 #include "core/report/stats.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::report_test {
+
 using namespace tarnwick::test;
 
 namespace {
@@ -203,3 +204,5 @@ TEST(Report, InputOrderDoesNotMatter) {
   EXPECT_EQ(json::write_record(report_of(ms)), forward);
   EXPECT_EQ(group_cards(ms, "me").size(), 2u);
 }
+
+}  // namespace tarnwick::report_test

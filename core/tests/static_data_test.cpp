@@ -7,7 +7,8 @@
 #include "core/json/describe.hpp"
 
 namespace bj = boost::json;
-using namespace tarnwick;
+namespace tarnwick::static_data_test {
+
 using tarnwick::testing::fixture_json;
 
 namespace {
@@ -187,3 +188,5 @@ TEST(StaticDataRecord, RoundTripAndStoredForm) {
   };
   for (const char* c : malformed) EXPECT_FALSE(json::read_record<StaticData>(c)) << c;
 }
+
+}  // namespace tarnwick::static_data_test

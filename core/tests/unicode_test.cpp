@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using namespace tarnwick;
+namespace tarnwick::unicode_test {
+
 
 TEST(Unicode, TrimsUnicodeWhiteSpace) {
   EXPECT_EQ(text::trim("\u3000 Faker\u00A0\t"), "Faker");
@@ -23,3 +24,5 @@ TEST(Unicode, CountsCodePoints) {
   EXPECT_EQ(text::first_code_points("h\xC3\xA9\xF0\x9F\x98\x80", 2), "h\xC3\xA9");
   EXPECT_EQ(text::first_code_points("\xFF" "ab", 2), "\xFF" "a");
 }
+
+}  // namespace tarnwick::unicode_test

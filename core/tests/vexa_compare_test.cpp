@@ -6,7 +6,8 @@
 #include "core/json/describe.hpp"
 #include "core/vexa/metrics.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::vexa_compare_test {
+
 using namespace tarnwick::test;
 
 namespace {
@@ -167,3 +168,5 @@ TEST(ProgressRowTest, IndexOnlyForFullLaneGames) {
   EXPECT_FALSE(progress_row(aram, me(aram)).vexa);
   EXPECT_EQ(json::write_record(row).substr(0, 40), R"({"id":"EUW1_1","created":1,"patch":"14.1)");
 }
+
+}  // namespace tarnwick::vexa_compare_test

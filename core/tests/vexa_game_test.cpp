@@ -5,7 +5,8 @@
 #include "analytics_builders.hpp"
 #include "core/json/describe.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::vexa_game_test {
+
 using namespace tarnwick::test;
 
 namespace {
@@ -207,3 +208,5 @@ TEST(VexaGame, SelfBaselineChoice) {
   const std::vector<MatchSummary> others = {other("A", 1, ""), other("B", 1, ""), other("C", 2, "")};
   EXPECT_EQ(score(m, others).selfBaseline, "overall");
 }
+
+}  // namespace tarnwick::vexa_game_test

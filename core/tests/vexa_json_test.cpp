@@ -9,7 +9,8 @@
 #include "core/json/json.hpp"
 #include "core/vexa/vexa_record.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::vexa_json_test {
+
 namespace bj = boost::json;
 
 TEST(VexaJson, SharedFormWithNullsAndShortestNumbers) {
@@ -42,3 +43,5 @@ TEST(VexaJson, UnscoredGameKeepsEveryMember) {
             R"({"vexa":null,"note":"Remake: no VEXA.","versus":"","opponentChampion":null,)"
             R"("selfVexa":null,"selfBaseline":"","selfGames":0})");
 }
+
+}  // namespace tarnwick::vexa_json_test

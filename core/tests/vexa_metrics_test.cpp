@@ -7,7 +7,8 @@
 
 #include "analytics_builders.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::vexa_metrics_test {
+
 using namespace tarnwick::test;
 
 TEST(VexaMetrics, EveryRowFromOneHandWorkedGame) {
@@ -120,3 +121,5 @@ TEST(VexaMetrics, HugeCountersSaturateInsteadOfOverflowing) {
   const MetricValues v = metric_values(LaneGame{&m, &me(m), nullptr}, me(m));
   for (const auto& value : v) ASSERT_TRUE(!value || std::isfinite(*value));
 }
+
+}  // namespace tarnwick::vexa_metrics_test

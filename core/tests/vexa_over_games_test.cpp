@@ -8,7 +8,8 @@
 #include "core/vexa/lane_games.hpp"
 #include "core/vexa/tilt.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::vexa_over_games_test {
+
 using namespace tarnwick::test;
 
 namespace {
@@ -285,3 +286,5 @@ TEST(VexaOverGames, PreviousGameComesFromTheHistoryNotTheScoredSubset) {
   EXPECT_EQ(v.games, 5u);
   EXPECT_EQ(v.tiltNote, tilt_note_not_enough);
 }
+
+}  // namespace tarnwick::vexa_over_games_test

@@ -10,7 +10,8 @@
 #include "auth/session_store.hpp"
 #include "support/sign_in_fixture.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::account_commands_test {
+
 using namespace std::chrono_literals;
 using tarnwick::testing::SignInFixture;
 namespace bj = boost::json;
@@ -262,3 +263,5 @@ TEST(SignOut, WinsOverACheckThatAnswersLater) {
   EXPECT_FALSE(f.bearer());
   EXPECT_EQ(f.service.requests_to("/auth/signout").size(), 1u);
 }
+
+}  // namespace tarnwick::account_commands_test

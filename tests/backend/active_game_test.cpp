@@ -7,7 +7,7 @@
 #include "core/json/json.hpp"
 #include "support/game_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::active_game_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -64,4 +64,4 @@ TEST(ActiveGame, ChecksComeBeforeAnyRequestAndFailuresPassThrough) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::active_game_test

@@ -12,7 +12,8 @@
 #include "auth/pkce.hpp"
 #include "codec/base64.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::auth_records_test {
+
 
 namespace {
 
@@ -144,3 +145,5 @@ TEST(TokenRule, OnlyAnApprovedSessionGrantsTheBearerToken) {
   stored.account.status = "approved";
   EXPECT_FALSE(grants_bearer_token(stored));
 }
+
+}  // namespace tarnwick::auth_records_test

@@ -14,7 +14,8 @@
 #include "auth/callback_listener.hpp"
 #include "runtime/runtime.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::callback_listener_test {
+
 using namespace std::chrono_literals;
 using boost::asio::ip::tcp;
 
@@ -206,3 +207,5 @@ TEST(CallbackListener, AClosedConnectionCountsAsAnEmptyRequest) {
   EXPECT_EQ(exchange(l.port(), {get("/callback?error=nope")}), callback_answer(kFailed));
   EXPECT_EQ(l.result().error(), kFailure);
 }
+
+}  // namespace tarnwick::callback_listener_test

@@ -8,7 +8,7 @@
 #include "core/json/describe.hpp"
 #include "support/game_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::champion_spells_test {
 namespace {
 
 using test::Reply;
@@ -75,4 +75,4 @@ TEST_F(ChampionSpellsTest, BadKeysAndDataDragonFailuresWriteNothing) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::champion_spells_test

@@ -17,7 +17,7 @@
 #include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::client_import_test {
 namespace {
 
 namespace bj = boost::json;
@@ -256,4 +256,4 @@ TEST(ConvertClientGame, ReadsLenientlyAndWrapsTheCreepScore) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::client_import_test

@@ -23,7 +23,7 @@
 #include "core/riot/match_summary.hpp"
 #include "support/performance_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::compare_test {
 namespace {
 
 namespace bj = boost::json;
@@ -344,4 +344,4 @@ TEST(DefaultRole, PrefersTheRoleBothPlayMost) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::compare_test

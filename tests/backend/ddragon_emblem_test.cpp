@@ -6,7 +6,7 @@
 #include "ddragon/png_codec.hpp"
 #include "support/png_images.hpp"
 
-namespace tarnwick {
+namespace tarnwick::ddragon_emblem_test {
 namespace {
 
 using testing::PngKind;
@@ -126,4 +126,4 @@ TEST(EmblemScaling, TransparentPixelsLendNoColourWhenResampled) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::ddragon_emblem_test

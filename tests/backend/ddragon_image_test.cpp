@@ -20,7 +20,7 @@
 #include "support/png_images.hpp"
 #include "support/test_app.hpp"
 
-namespace tarnwick {
+namespace tarnwick::ddragon_image_test {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -365,4 +365,4 @@ TEST(ImageScheme, BeforeSetUpEveryRequestIs404) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::ddragon_image_test

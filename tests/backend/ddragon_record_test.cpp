@@ -5,7 +5,7 @@
 #include "core/json/json.hpp"
 #include "peers/fake_ddragon.hpp"
 
-namespace tarnwick {
+namespace tarnwick::ddragon_record_test {
 namespace {
 
 StaticData fixture_record() {
@@ -108,4 +108,4 @@ TEST(StaticDataRecord, RefusesMalformedTexts) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::ddragon_record_test

@@ -15,7 +15,7 @@
 #include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 
-namespace tarnwick {
+namespace tarnwick::ddragon_static_data_test {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -284,4 +284,4 @@ TEST(GetStatic, AnswersTheRecordOrTheLoadersError) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::ddragon_static_data_test

@@ -10,7 +10,8 @@
 #include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::dispatcher_test {
+
 using tarnwick::testing::TestApp;
 namespace bj = boost::json;
 
@@ -233,3 +234,5 @@ TEST(Dispatcher, DescribedArguments) {
   EXPECT_TRUE(b.value.value.is_null());
   EXPECT_FALSE(b.record);
 }
+
+}  // namespace tarnwick::dispatcher_test

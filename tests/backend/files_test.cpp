@@ -10,7 +10,8 @@
 #include "support/test_app.hpp"
 #include "support/wait.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::files_test {
+
 using tarnwick::testing::TempDir;
 namespace stdfs = std::filesystem;
 
@@ -159,3 +160,5 @@ TEST(StaleTempFiles, SetUpSweepsTheDataAndCacheFolders) {
   EXPECT_TRUE(tarnwick::testing::wait_until([&] { return !stdfs::exists(left[0]) && !stdfs::exists(left[1]); }));
   EXPECT_TRUE(stdfs::exists(fresh));
 }
+
+}  // namespace tarnwick::files_test

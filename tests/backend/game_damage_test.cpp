@@ -13,7 +13,7 @@
 #include "matches/match_files.hpp"
 #include "support/game_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::game_damage_test {
 namespace {
 
 namespace bj = boost::json;
@@ -153,4 +153,4 @@ TEST_F(GameDamageTest, NotesAndFailures) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::game_damage_test

@@ -12,7 +12,7 @@
 #include "matches/match_files.hpp"
 #include "support/game_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::game_detail_test {
 namespace {
 
 namespace bj = boost::json;
@@ -159,4 +159,4 @@ TEST(GameNumber, TakesTheSignedNumberAfterTheLastUnderscore) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::game_detail_test

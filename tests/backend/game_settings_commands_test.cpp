@@ -18,7 +18,7 @@
 #include "peers/fake_settings_share.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::game_settings_commands_test {
 namespace {
 
 namespace bj = boost::json;
@@ -479,4 +479,4 @@ TEST_F(SettingsTransferTest, ApplyAndUndoTakeTurns) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::game_settings_commands_test

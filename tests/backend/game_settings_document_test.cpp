@@ -9,7 +9,7 @@
 #include "game_settings/settings_document.hpp"
 #include "core/json/json.hpp"
 
-namespace tarnwick::game_settings {
+namespace tarnwick::game_settings::game_settings_document_test {
 namespace {
 
 namespace bj = boost::json;
@@ -269,4 +269,4 @@ TEST(DefaultExportName, DropsCharactersAFileNameCannotHold) {
 }
 
 }  // namespace
-}  // namespace tarnwick::game_settings
+}  // namespace tarnwick::game_settings::game_settings_document_test

@@ -10,7 +10,7 @@
 #include "core/json/describe.hpp"
 #include "core/json/json.hpp"
 
-namespace tarnwick::game_settings {
+namespace tarnwick::game_settings::game_settings_preview_test {
 namespace {
 
 namespace bj = boost::json;
@@ -174,4 +174,4 @@ TEST(GameCfg, RewritesOnlyValuesOfKeysItHasAndEvensLineEndings) {
 }
 
 }  // namespace
-}  // namespace tarnwick::game_settings
+}  // namespace tarnwick::game_settings::game_settings_preview_test

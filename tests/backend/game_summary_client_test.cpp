@@ -10,7 +10,7 @@
 #include "support/game_fixture.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::game_summary_client_test {
 namespace {
 
 namespace bj = boost::json;
@@ -106,4 +106,4 @@ TEST_F(ClientRoadTest, UnknownOwnGameIsImportedFromTheClientHistory) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::game_summary_client_test

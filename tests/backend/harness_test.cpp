@@ -29,7 +29,8 @@
 
 extern char** environ;
 
-using namespace tarnwick;
+namespace tarnwick::harness_test {
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -250,3 +251,5 @@ TEST(HarnessProgram, PrintsItsAddressAndKeyAndTakesConfigOverrides) {
   const std::string bad = std::string(TARNWICK_HARNESS) + " --data-dir " + data_dir + " --config " + config_path + " 2>/dev/null";
   EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
 }
+
+}  // namespace tarnwick::harness_test

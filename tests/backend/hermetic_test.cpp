@@ -20,7 +20,7 @@
 #include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 
-namespace tarnwick {
+namespace tarnwick::hermetic_test {
 namespace {
 
 namespace bj = boost::json;
@@ -105,4 +105,4 @@ TEST(Hermetic, AFreshAppReachesNoPeerOffLoopback) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::hermetic_test

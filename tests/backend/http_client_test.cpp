@@ -20,7 +20,7 @@
 #include "peers/test_certs.hpp"
 #include "runtime/runtime.hpp"
 
-namespace tarnwick {
+namespace tarnwick::http_client_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -457,4 +457,4 @@ TEST_F(HttpClientTest, DestroyingTheClientEndsPendingRequests) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::http_client_test

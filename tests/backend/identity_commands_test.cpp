@@ -10,7 +10,8 @@
 #include "riot/riot_id.hpp"
 #include "support/service_fixture.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::identity_commands_test {
+
 using tarnwick::testing::ServiceFixture;
 namespace bj = boost::json;
 
@@ -243,3 +244,5 @@ TEST(RefreshIdentity, AnIdentityTheUserSetMeanwhileWins) {
   EXPECT_EQ(state.settings->copy().puuid, "chosen-by-user");
   EXPECT_TRUE(f.events("settings-changed").empty());
 }
+
+}  // namespace tarnwick::identity_commands_test

@@ -9,7 +9,7 @@
 #include "core/json/json.hpp"
 #include "support/imports_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::item_set_import_test {
 namespace {
 
 using testing::ImportsFixture;
@@ -119,4 +119,4 @@ TEST_F(ImportItemSetTest, MalformedSetsAreRejectedAsArguments) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::item_set_import_test

@@ -11,7 +11,7 @@
 #include "support/lcu_fixture.hpp"
 #include "support/service_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_commands_test {
 namespace {
 
 using test::FakeLeagueClient;
@@ -169,4 +169,4 @@ TEST(LcuIdentityHandOver, ANewConnectionAdoptsTheClientsPlayer) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_commands_test

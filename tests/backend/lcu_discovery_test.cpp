@@ -21,7 +21,7 @@
 #include "support/test_app.hpp"
 #include "support/wait.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_discovery_test {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -225,4 +225,4 @@ TEST(FolderWatch, ReportsChangesOfTheFoldersOwnEntries) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_discovery_test

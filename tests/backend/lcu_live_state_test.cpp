@@ -12,7 +12,7 @@
 #include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_live_state_test {
 namespace {
 
 namespace bj = boost::json;
@@ -182,4 +182,4 @@ TEST_F(LiveStateTest, AFailedGameflowRefreshStoresNothing) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_live_state_test

@@ -7,7 +7,7 @@
 #include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_live_stats_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -95,4 +95,4 @@ TEST_F(LiveGameTest, NoGameNoTrustOrNoAnswerInTwoSecondsIsNotRunning) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_live_stats_test

@@ -8,7 +8,7 @@
 #include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_request_test {
 namespace {
 
 namespace bj = boost::json;
@@ -169,4 +169,4 @@ TEST(PlatformForRegion, MapsTheTableInAnyCaseAndLowersTheRest) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_request_test

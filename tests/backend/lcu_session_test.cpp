@@ -20,7 +20,7 @@
 #include "support/lcu_fixture.hpp"
 #include "support/stderr_capture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_session_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -404,4 +404,4 @@ TEST_F(LcuSessionTest, AClientThatCannotBeVerifiedIsNeverReached) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_session_test

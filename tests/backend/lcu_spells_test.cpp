@@ -6,7 +6,7 @@
 #include "runtime/runtime.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::lcu_spells_test {
 namespace {
 
 namespace bj = boost::json;
@@ -125,4 +125,4 @@ TEST(LocalSpellCell, FindsTheFirstCellOfTheLocalPlayer) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::lcu_spells_test

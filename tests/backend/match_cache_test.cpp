@@ -14,7 +14,7 @@
 #include "matches/match_files.hpp"
 #include "support/test_app.hpp"
 
-namespace tarnwick {
+namespace tarnwick::match_cache_test {
 namespace {
 
 using testing::TempDir;
@@ -203,4 +203,4 @@ TEST(MatchFiles, ListSkipsWhatIsNotARecordAndNeverBlocks) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::match_cache_test

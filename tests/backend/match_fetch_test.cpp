@@ -18,7 +18,7 @@
 #include "support/match_fixture.hpp"
 #include "support/service_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::match_fetch_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -196,4 +196,4 @@ TEST_F(MatchFetchTest, GetMatchIdsCommand) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::match_fetch_test

@@ -17,7 +17,7 @@
 #include "support/match_fixture.hpp"
 #include "support/service_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::match_history_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -204,4 +204,4 @@ TEST_F(HistoryTest, FirstPageRequestCounts) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::match_history_test

@@ -30,7 +30,7 @@
 #include "core/vexa/compare.hpp"
 #include "core/vexa/game_score.hpp"
 
-namespace tarnwick {
+namespace tarnwick::match_index_test {
 namespace {
 
 namespace bj = boost::json;
@@ -266,4 +266,4 @@ TEST(MatchIndex, WritesDuringAColdFillAreNeitherLostNorStale) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::match_index_test

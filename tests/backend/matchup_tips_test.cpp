@@ -12,7 +12,7 @@
 #include "support/opgg_fixture.hpp"
 #include "tips/build_class.hpp"
 
-namespace tarnwick {
+namespace tarnwick::matchup_tips_test {
 namespace {
 
 namespace bj = boost::json;
@@ -203,4 +203,4 @@ TEST(MatchupTips, TheDebugLineIsWrittenOnlyWhileTheSwitchExists) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::matchup_tips_test

@@ -22,7 +22,7 @@
 #include "runtime/runtime.hpp"
 #include "support/performance_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::older_games_test {
 namespace {
 
 namespace bj = boost::json;
@@ -254,4 +254,4 @@ TEST_F(OlderGamesTest, IdPagesClampTheCountAndTheEndTime) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::older_games_test

@@ -5,7 +5,8 @@
 #include "platform/web_link.hpp"
 #include "support/test_app.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::open_links_test {
+
 using namespace tarnwick::platform;
 using tarnwick::testing::TestApp;
 namespace bj = boost::json;
@@ -68,3 +69,5 @@ TEST(OpenPatchNotes, OfficialLinksOnly) {
   }
   EXPECT_EQ(t.browser().opened().size(), 3u);
 }
+
+}  // namespace tarnwick::open_links_test

@@ -16,7 +16,7 @@
 #include "support/fake_clock.hpp"
 #include "tarnwick_version.hpp"
 
-namespace tarnwick {
+namespace tarnwick::opgg_client_test {
 namespace {
 
 namespace bj = boost::json;
@@ -311,4 +311,4 @@ TEST_F(OpggClientTest, AStoreIntoAFullCacheSweepsEntriesAnHourOld) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::opgg_client_test

@@ -12,7 +12,7 @@
 #include "core/opgg/readers.hpp"
 #include "support/opgg_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::opgg_commands_test {
 namespace {
 
 namespace bj = boost::json;
@@ -247,4 +247,4 @@ TEST(TierList, PassesTheServersAnswersOnAndKeepsACopyForOffline) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::opgg_commands_test

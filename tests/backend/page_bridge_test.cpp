@@ -5,7 +5,8 @@
 
 #include "page/bridge.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::page_bridge_test {
+
 using namespace tarnwick::page;
 
 TEST(PageBridge, OnlyTheRightKeyFromThePageOriginInTheOwnViewPasses) {
@@ -88,3 +89,5 @@ TEST(PageBridge, BootstrapWritesItsValuesAsJsonStrings) {
   EXPECT_EQ(bridge_bootstrap_script("k\"1", "ipc://localhost", "ddimg://localhost"),
             R"(window.__TARNWICK__ = {invokeKey: "k\"1", ipcBase: "ipc://localhost", imageBase: "ddimg://localhost"};)");
 }
+
+}  // namespace tarnwick::page_bridge_test

@@ -10,7 +10,8 @@
 #include "page/resolver.hpp"
 #include "support/fixture_page.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::page_resolver_test {
+
 using namespace tarnwick::page;
 
 namespace {
@@ -117,3 +118,5 @@ TEST(PagePolicy, AddsSourcesToTheRightDirectives) {
   for (const auto& c : cases) EXPECT_EQ(policy_with(c.policy, add), c.expected) << c.policy;
   EXPECT_EQ(policy_with("default-src 'self'", {}), "default-src 'self'");
 }
+
+}  // namespace tarnwick::page_resolver_test

@@ -10,7 +10,7 @@
 #include "peers/peer_server.hpp"
 #include "peers/peer_websocket.hpp"
 
-namespace tarnwick {
+namespace tarnwick::peer_websocket_test {
 namespace {
 
 namespace asio = boost::asio;
@@ -58,4 +58,4 @@ TEST(PeerWebSocketTest, ExchangesMessagesBothWaysAndCloses) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::peer_websocket_test

@@ -12,7 +12,7 @@
 #include "peers/fake_service_performance.hpp"
 #include "support/performance_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::performance_commands_test {
 namespace {
 
 namespace bj = boost::json;
@@ -135,4 +135,4 @@ TEST(CompareRequests, PassTheServiceAnswersThroughWithTheSession) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::performance_commands_test

@@ -20,7 +20,7 @@
 #include "performance/report_file.hpp"
 #include "support/test_app.hpp"
 
-namespace tarnwick {
+namespace tarnwick::performance_files_test {
 namespace {
 
 namespace bj = boost::json;
@@ -214,4 +214,4 @@ TEST(RefreshProgress, EventsAtMostEvery300msAndAlwaysForTheLastGame) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::performance_files_test

@@ -27,7 +27,7 @@
 #include "support/performance_fixture.hpp"
 #include "support/wait.hpp"
 
-namespace tarnwick {
+namespace tarnwick::performance_refresh_test {
 namespace {
 
 namespace bj = boost::json;
@@ -433,4 +433,4 @@ TEST_F(RefreshTest, PlayerArgumentsAreCheckedBeforeAnything) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::performance_refresh_test

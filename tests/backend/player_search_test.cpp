@@ -10,7 +10,7 @@
 #include "support/players_fixture.hpp"
 #include "support/service_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::player_search_test {
 namespace {
 
 namespace bj = boost::json;
@@ -118,4 +118,4 @@ TEST(PlayerSearchSignedOut, SearchAndLookupNeedASession) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::player_search_test

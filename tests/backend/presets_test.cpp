@@ -11,7 +11,7 @@
 #include "imports/presets.hpp"
 #include "support/imports_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::presets_test {
 namespace {
 
 using testing::ImportsFixture;
@@ -208,4 +208,4 @@ TEST(PresetIds, CountHundredsOfNanoseconds) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::presets_test

@@ -16,7 +16,7 @@
 #include "support/players_fixture.hpp"
 #include "support/service_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::profile_test {
 namespace {
 
 namespace bj = boost::json;
@@ -287,4 +287,4 @@ TEST_F(ProfileTest, RanksReadOddEntriesWithDefaultsAndStayFreshTenMinutes) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::profile_test

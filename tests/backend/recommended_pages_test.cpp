@@ -5,7 +5,7 @@
 
 #include "support/imports_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::recommended_pages_test {
 namespace {
 
 using testing::ImportsFixture;
@@ -84,4 +84,4 @@ TEST_F(RecommendedPagesTest, PositionsAndAnswersThatGiveNothing) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::recommended_pages_test

@@ -11,7 +11,8 @@
 #include "runtime/runtime.hpp"
 #include "support/service_fixture.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::request_cache_test {
+
 using namespace std::chrono_literals;
 using tarnwick::testing::ServiceFixture;
 namespace bj = boost::json;
@@ -104,3 +105,5 @@ TEST(ClearCache, EmptiesTheMapAndTheImportTimeButKeepsDiskCopies) {
   f.run(proxied_riot_request(*state.cache, "euw1", "/lol/x", 600s, any_document));
   EXPECT_EQ(f.service.requests_to("/riot/").size(), 2u);
 }
+
+}  // namespace tarnwick::request_cache_test

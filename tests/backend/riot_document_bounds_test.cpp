@@ -21,7 +21,7 @@
 #include "net/http_client.hpp"
 #include "support/game_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::riot_document_bounds_test {
 namespace {
 
 namespace bj = boost::json;
@@ -277,4 +277,4 @@ TEST(MatchFiles, ARecordTooLargeToReadBackIsNotWritten) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::riot_document_bounds_test

@@ -19,7 +19,7 @@
 #include "support/players_fixture.hpp"
 #include "support/service_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::riot_document_shapes_test {
 namespace {
 
 namespace bj = boost::json;
@@ -121,4 +121,4 @@ TEST_F(RiotDocumentShapes, AnswersOfAnotherShapeAreReadOnceAndNeverKept) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::riot_document_shapes_test

@@ -13,7 +13,8 @@
 #include "riot/platform.hpp"
 #include "support/service_fixture.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::riot_request_test {
+
 using namespace std::chrono_literals;
 using tarnwick::testing::ServiceFixture;
 namespace bj = boost::json;
@@ -350,3 +351,5 @@ TEST(RiotIds, PlatformRegionAndValidateId) {
     EXPECT_EQ(r.error(), "Invalid id");
   }
 }
+
+}  // namespace tarnwick::riot_request_test

@@ -4,7 +4,8 @@
 #include "fs/files.hpp"
 #include "support/test_app.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::run_app_test {
+
 using tarnwick::testing::TempDir;
 
 TEST(CommandLine, OnlyTheExactFirstArgumentSelectsASelfTest) {
@@ -45,3 +46,5 @@ TEST(CommandLine, SelfTestWritesItsReportAndExitsZero) {
   // (The op.gg requests go to a proxy nobody listens on: nothing leaves the machine.)
   EXPECT_EQ(std::system(("https_proxy=http://127.0.0.1:9 " + std::string(TARNWICK_EXE) + " --opgg-selftest '' 2>/dev/null").c_str()), 0);
 }
+
+}  // namespace tarnwick::run_app_test

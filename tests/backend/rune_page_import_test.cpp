@@ -8,7 +8,7 @@
 #include "core/json/json.hpp"
 #include "support/imports_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::rune_page_import_test {
 namespace {
 
 using testing::ImportsFixture;
@@ -151,4 +151,4 @@ TEST_F(ImportRunesTest, MalformedPagesAreRejectedAsArguments) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::rune_page_import_test

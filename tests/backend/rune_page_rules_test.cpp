@@ -3,7 +3,7 @@
 
 #include "imports/rune_page_rules.hpp"
 
-namespace tarnwick {
+namespace tarnwick::rune_page_rules_test {
 namespace {
 
 const std::vector<Tree> kTrees = {
@@ -59,4 +59,4 @@ TEST(RunePageRules, FirstFailedRuleDecides) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::rune_page_rules_test

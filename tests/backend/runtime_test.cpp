@@ -11,7 +11,8 @@
 #include "support/stderr_capture.hpp"
 #include "support/wait.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::runtime_test {
+
 
 namespace {
 
@@ -105,3 +106,5 @@ TEST(Spawn, ATaskThatEndsWithAnExceptionSaysSoOnStderr) {
   }
   EXPECT_EQ(err.text(), "tarnwick: a background task ended: internal error: lost its way\n");
 }
+
+}  // namespace tarnwick::runtime_test

@@ -11,7 +11,7 @@
 #include "matches/seen_players.hpp"
 #include "support/test_app.hpp"
 
-namespace tarnwick {
+namespace tarnwick::seen_players_test {
 namespace {
 
 Participant player(const std::string& puuid, const std::string& riot_id, std::int64_t champion) {
@@ -77,4 +77,4 @@ TEST(SeenPlayers, CommandScansTheMatchCacheWithoutHanging) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::seen_players_test

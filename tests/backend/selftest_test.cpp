@@ -16,7 +16,7 @@
 #include "peers/fake_opgg.hpp"
 #include "support/lcu_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::selftest_test {
 namespace {
 
 using test::FakeLeagueClient;
@@ -278,4 +278,4 @@ TEST(OpggSelftest, QuotesTextsLikeTheReportShowsThem) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::selftest_test

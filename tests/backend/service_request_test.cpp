@@ -7,7 +7,8 @@
 #include "server/service_request.hpp"
 #include "support/service_fixture.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::service_request_test {
+
 using tarnwick::testing::ServiceFixture;
 namespace bj = boost::json;
 
@@ -164,3 +165,5 @@ TEST_F(ServiceRequest, DataGetErrors) {
   }
   EXPECT_EQ(f.events("auth-required").size(), 1u);
 }
+
+}  // namespace tarnwick::service_request_test

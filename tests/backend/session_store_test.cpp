@@ -5,7 +5,8 @@
 #include "auth/session_store.hpp"
 #include "support/fake_credentials.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::session_store_test {
+
 using tarnwick::testing::FakeCredentialStore;
 
 namespace {
@@ -103,3 +104,5 @@ TEST(SessionStore, DeleteRemovesBothNames) {
   EXPECT_FALSE(store.get(kCurrent));
   EXPECT_FALSE(store.get(kPrevious));
 }
+
+}  // namespace tarnwick::session_store_test

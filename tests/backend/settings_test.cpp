@@ -12,7 +12,8 @@
 #include "support/hermetic_config.hpp"
 #include "support/test_app.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::settings_test {
+
 using tarnwick::testing::ScopedEnv;
 using tarnwick::testing::TempDir;
 using tarnwick::testing::TestApp;
@@ -197,3 +198,5 @@ TEST(Guards, RequireIdentity) {
   EXPECT_EQ(id.platform, "euw1");
   EXPECT_EQ(id.puuid, "p-1");
 }
+
+}  // namespace tarnwick::settings_test

@@ -21,7 +21,8 @@
 #include "support/sign_in_fixture.hpp"
 #include "support/tcp_probe.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::sign_in_test {
+
 using namespace std::chrono_literals;
 using tarnwick::testing::SignInFixture;
 using tarnwick::testing::port_open;
@@ -268,3 +269,5 @@ TEST(SignIn, RefusesAStartPageThatIsNoWebLink) {
   ASSERT_FALSE(answer);
   EXPECT_EQ(answer.error(), "Refusing to open a non-web link");
 }
+
+}  // namespace tarnwick::sign_in_test

@@ -6,7 +6,7 @@
 #include "core/json/json.hpp"
 #include "support/imports_fixture.hpp"
 
-namespace tarnwick {
+namespace tarnwick::swiftplay_import_test {
 namespace {
 
 namespace bj = boost::json;
@@ -218,4 +218,4 @@ TEST_F(SwiftplayTest, CommandFailuresComeBeforeAnyPageIsTouched) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::swiftplay_import_test

@@ -6,7 +6,7 @@
 #include "support/opgg_fixture.hpp"
 #include "tips/tip_rules.hpp"
 
-namespace tarnwick {
+namespace tarnwick::tip_rules_test {
 namespace {
 
 using C = BuildClass;
@@ -160,4 +160,4 @@ TEST(TipRules, JoinsNames) {
 }
 
 }  // namespace
-}  // namespace tarnwick
+}  // namespace tarnwick::tip_rules_test

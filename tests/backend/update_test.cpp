@@ -21,7 +21,8 @@
 #include "support/service_fixture.hpp"
 #include "tarnwick_version.hpp"
 
-using namespace tarnwick;
+namespace tarnwick::update_test {
+
 using namespace std::chrono_literals;
 using tarnwick::testing::MinisignSigner;
 using tarnwick::testing::ServiceFixture;
@@ -254,3 +255,5 @@ TEST(InstallUpdate, AnInstalledCopyTheUserCannotReplaceIsLeftToThePackageManager
   // replaced in place as before.
   EXPECT_TRUE(user_can_replace(u.program));
 }
+
+}  // namespace tarnwick::update_test
