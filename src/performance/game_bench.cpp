@@ -43,14 +43,15 @@ Task<Result<bj::value>> game_bench(std::shared_ptr<Performance> performance, std
   const BenchMap map = co_await performance->benchmarks().entries(performance->runtime(), data->version);
   const std::string key = bench_key(champion->second.id, *lane, tier);
   if (auto cached = map.find(key); cached != map.end()) {
-    if (!cached->second) co_return bj::value(nullptr);
-    co_return bench_answer(tier, cached->second->kda, cached->second->games);
+    const auto& hit = cached->second;
+    if (!hit) co_return bj::value(nullptr);
+    co_return bench_answer(tier, hit->kda, hit->games);
   }
 
   auto average = co_await fetch_opgg_benchmark(performance->opgg(), champion->second.id, *lane, tier);
   if (!average) co_return fail(average.error());
   std::optional<Bench> bench;
-  if (*average) bench = Bench{tier, (*average)->winRate, (*average)->kda, (*average)->games};
+  if (const auto& found = *average; found) bench = Bench{tier, found->winRate, found->kda, found->games};
   BenchMap added{{key, bench}};
   co_await performance->benchmarks().add(performance->runtime(), data->version, std::move(added));
   if (!bench) co_return bj::value(nullptr);

@@ -68,7 +68,7 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
     const long status = answer->status;
 
     if (status == 200) {
-      if (answer->body_error) co_return fail("Bad response: " + *answer->body_error);
+      if (const auto& broke = answer->body_error; broke) co_return fail("Bad response: " + *broke);
       auto value = json::read_strict(answer->body);
       if (!value) co_return fail("Bad response: " + value.error());
       // Only what the caller could read is kept: a well-formed answer of

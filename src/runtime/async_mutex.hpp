@@ -18,6 +18,7 @@ class AsyncMutex {
     Guard() = default;
     explicit Guard(AsyncMutex* owner) : owner_(owner) {}
     Guard(Guard&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)) {}
+    // NOLINTNEXTLINE(bugprone-exception-escape): unlock throws only on a failed lock or allocation, past saving
     Guard& operator=(Guard&& other) noexcept {
       if (this != &other) {
         release();
@@ -25,7 +26,7 @@ class AsyncMutex {
       }
       return *this;
     }
-    ~Guard() { release(); }
+    ~Guard() { release(); }  // NOLINT(bugprone-exception-escape): as operator= above
     void release() {
       if (owner_) std::exchange(owner_, nullptr)->unlock();
     }
