@@ -6,7 +6,8 @@ Dropped: what clang-tidy 16's cppcoreguidelines-avoid-reference-coroutine-
 parameters reports inside a coroutine but not of one: the parameters of a
 lambda written in a coroutine's body (unless the lambda is itself a
 coroutine, returning a Task), and the implicit copy and move constructors of
-such a lambda (reported at its '[').
+such a lambda (reported at its '[') or of a struct or class declared there
+(reported at its name).
 """
 import re
 import sys
@@ -17,7 +18,7 @@ NOISE = re.compile(r"^(\d+ warnings?( and \d+ errors?)? generated\.|Suppressed \
 
 def not_of_a_coroutine(path, line, col):
     """True when the reported parameter is a lambda's and the lambda is no
-    coroutine, or the report points at a lambda's '['."""
+    coroutine, or the report points at a lambda's '[' or a local type's name."""
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
             lines = f.read().split("\n")
@@ -26,6 +27,8 @@ def not_of_a_coroutine(path, line, col):
     if line > len(lines):
         return False
     if lines[line - 1][col - 1:col] == "[":
+        return True
+    if re.search(r"\b(struct|class)\s+$", lines[line - 1][:col - 1]):
         return True
     text = "\n".join(lines)
     at = sum(len(l) + 1 for l in lines[:line - 1]) + col - 1
@@ -79,8 +82,15 @@ with open(sys.argv[1], encoding="utf-8", errors="replace") as log:
         elif line.strip():
             blocks.append([None, [line]])
 
+# Boost 1.81's Beast declares async_teardown for an SSL stream twice (a friend
+# and a free function); g++ takes either, clang calls it ambiguous and stops
+# instantiating there. Not a fault of ours, so not a finding.
+BEAST_TEARDOWN = re.compile(r"/boost/beast/.*: error: call to 'async_teardown' is ambiguous \[clang-diagnostic-error\]$")
+
 seen, left = set(), 0
 for m, lines in blocks:
+    if m and BEAST_TEARDOWN.search(lines[0]):
+        continue
     if m and "cppcoreguidelines-avoid-reference-coroutine-parameters" in m["checks"] and not_of_a_coroutine(
             m["file"], int(m["line"]), int(m["col"])):
         continue

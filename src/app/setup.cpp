@@ -87,7 +87,7 @@ Task<void> sweep_stale_temp_files(Runtime* runtime, DataFolders folders) {
 
 }  // namespace
 
-Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders folders) {
+Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, const DataFolders& folders) {
   const Config& config = app.config();
 
   if (auto r = create_folder(folders.data); !r) return fail(r.error());

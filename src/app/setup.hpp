@@ -27,6 +27,6 @@ LcuNotifier lcu_notifier(const AppHandle& app);
 // thread: main, once. Builds and registers the one AppState in `folders`
 // (created when missing) and starts what runs beside the page. An error ends
 // start-up.
-Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, DataFolders folders);
+Result<std::shared_ptr<AppState>> setup_app(const AppHandle& app, const DataFolders& folders);
 
 }  // namespace tarnwick

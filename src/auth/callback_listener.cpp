@@ -50,7 +50,7 @@ Task<void> answer_and_close(tcp::socket& socket, std::string_view answer) {
 
 }  // namespace
 
-Result<CallbackListener> CallbackListener::bind(asio::any_io_executor executor) {
+Result<CallbackListener> CallbackListener::bind(const asio::any_io_executor& executor) {
   tcp::acceptor acceptor(executor);
   boost::system::error_code ec;
   const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), 0);

@@ -24,7 +24,7 @@ inline constexpr std::chrono::seconds kCallbackReadLimit{10};
 class CallbackListener {
  public:
   // Bound to 127.0.0.1 port 0, backlog 128. The error is the system's text.
-  static Result<CallbackListener> bind(asio::any_io_executor executor);
+  static Result<CallbackListener> bind(const asio::any_io_executor& executor);
 
   // The port the system chose; the error is the system's text.
   Result<unsigned short> port() const;

@@ -15,7 +15,7 @@ namespace {
 
 // One wait: a timer that never expires on its own; a firing cancels it.
 struct Waiter {
-  explicit Waiter(asio::any_io_executor executor) : timer(executor, asio::steady_timer::time_point::max()) {}
+  explicit Waiter(const asio::any_io_executor& executor) : timer(executor, asio::steady_timer::time_point::max()) {}
   asio::steady_timer timer;
   std::atomic<bool> fired{false};
 };

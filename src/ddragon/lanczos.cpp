@@ -68,8 +68,8 @@ struct FloatImage {
 FloatImage premultiply(const RgbaImage& image) {
   FloatImage out{image.width, image.height, std::vector<float>(image.pixels.size())};
   for (std::size_t p = 0; p < image.pixels.size(); p += 4) {
-    const float alpha = image.pixels[p + 3] / 255.0f;
-    for (int c = 0; c < 3; ++c) out.data[p + c] = image.pixels[p + c] * alpha;
+    const float alpha = static_cast<float>(image.pixels[p + 3]) / 255.0f;
+    for (int c = 0; c < 3; ++c) out.data[p + c] = static_cast<float>(image.pixels[p + c]) * alpha;
     out.data[p + 3] = image.pixels[p + 3];
   }
   return out;

@@ -112,7 +112,9 @@ Task<Result<SharedStaticData>> load_static_data(StaticDataStore& store) {
   // runtime.)
   std::vector<Task<Result<boost::json::value>>> fetches;
   for (const auto& file : kDataFiles) fetches.push_back(fetch_data_dragon_json(runtime, client, base + file));
-  auto lost = [](std::exception_ptr failure) -> Result<boost::json::value> { return fail(internal_error(failure)); };
+  auto lost = [](std::exception_ptr failure) -> Result<boost::json::value> {
+    return fail(internal_error(std::move(failure)));
+  };
   auto files = co_await gather(std::move(fetches), std::move(lost));
   auto [champions, items, spells, runes] = std::tie(files[0], files[1], files[2], files[3]);
   for (const auto* file : {&champions, &items, &spells, &runes})

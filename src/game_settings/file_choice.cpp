@@ -10,6 +10,7 @@ Task<std::optional<std::string>> choose_file(std::shared_ptr<platform::FileDialo
                                              platform::FileDialogRequest request) {
   // Named, not written inside the co_await: g++ 12 destroys such a
   // temporary's captures twice.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): moved into choose (unseen in a generic lambda)
   auto start = [dialogs](auto handler, platform::FileDialogRequest request) {
     // The dialog's callback must be copyable; the handler is not.
     auto shared = std::make_shared<decltype(handler)>(std::move(handler));

@@ -31,6 +31,7 @@ constexpr std::array<CategoryText, kCategoryCount> kCategoryTexts{{
 
 std::vector<SettingsCategory> all_categories() {
   std::vector<SettingsCategory> all;
+  all.reserve(kCategoryCount);
   for (int i = 0; i < kCategoryCount; ++i) all.push_back(static_cast<SettingsCategory>(i));
   return all;
 }

@@ -36,7 +36,7 @@ Task<ChampionSpellMap> load_game_spells(std::shared_ptr<StaticDataStore> store, 
     champion_ids.push_back(p.championId);
     loads.push_back(load_champion_spells(store, entry->second.id));
   }
-  auto lost = [](std::exception_ptr error) -> Result<ChampionSpells> { return fail(internal_error(error)); };
+  auto lost = [](std::exception_ptr error) -> Result<ChampionSpells> { return fail(internal_error(std::move(error))); };
   auto answers = co_await gather(std::move(loads), std::move(lost));
   ChampionSpellMap out;
   for (std::size_t i = 0; i < answers.size(); ++i)

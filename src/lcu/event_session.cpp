@@ -54,7 +54,7 @@ Task<std::unique_ptr<net::WebSocketClient>> connect_with_retries(LcuConnection c
 Task<void> lcu_event_session(LcuConnection connection, LcuNotifier notify, std::shared_ptr<LcuLink> link,
                              LcuOnConnect on_connect, LcuTiming timing, std::shared_ptr<WakeChannel> lockfile_changed) {
   LcuConnection connecting = connection;
-  auto socket = co_await connect_with_retries(std::move(connecting), *link, std::move(timing), lockfile_changed.get());
+  auto socket = co_await connect_with_retries(std::move(connecting), *link, timing, lockfile_changed.get());
   if (!socket) co_return;
 
   for (auto topic : kLcuTopics) {

@@ -113,7 +113,7 @@ Task<void> supervise_lcu(LcuSupervisorStart start) {
 
 void spawn_lcu_supervisor(LcuSupervisorStart start) {
   auto strand = start.wake->strand();
-  asio::co_spawn(strand, supervise_lcu(std::move(start)), [](std::exception_ptr error) {
+  asio::co_spawn(strand, supervise_lcu(std::move(start)), [](const std::exception_ptr& error) {
     if (error) report_task_failure("the League client supervisor's restarts", error);
   });
 }

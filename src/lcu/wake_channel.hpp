@@ -42,7 +42,7 @@ class WakeChannel : public std::enable_shared_from_this<WakeChannel> {
   enum class Waiting { No, WithLimit, Forever };
   Waiting waiting() const;
 
-  explicit WakeChannel(boost::asio::any_io_executor strand) : strand_(strand), timer_(strand) {}
+  explicit WakeChannel(boost::asio::any_io_executor strand) : strand_(std::move(strand)), timer_(strand_) {}
 
  private:
   bool has_message() const;

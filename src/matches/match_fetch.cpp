@@ -111,8 +111,9 @@ Task<LoadedSummaries> fetch_match_summaries(std::shared_ptr<MatchData> data, std
   if (ids.empty()) co_return out;
 
   std::vector<Task<Result<MatchSummary>>> tasks;
+  tasks.reserve(ids.size());
   for (auto& id : ids) tasks.push_back(fetch_match_summary(data, platform, std::move(id), false));
-  auto lost = [](std::exception_ptr) -> Result<MatchSummary> {
+  auto lost = [](const std::exception_ptr&) -> Result<MatchSummary> {
     return fail("internal error: the match task ended without an answer");
   };
   auto answers = co_await gather(std::move(tasks), std::move(lost));

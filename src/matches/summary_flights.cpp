@@ -60,6 +60,7 @@ Task<Result<MatchSummary>> SummaryFlights::wait(std::shared_ptr<Flight> flight) 
   };
   co_await asio::async_initiate<decltype(asio::use_awaitable), void()>(std::move(enqueue), asio::use_awaitable);
   std::lock_guard lock(flight->mutex);
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the answer is set before any waiter resumes
   co_return *flight->answer;
 }
 
@@ -79,6 +80,7 @@ void FlightLead::finish(const Result<MatchSummary>& answer) {
     asio::post(waiter.executor, [resume = std::move(waiter.resume)]() mutable { std::move(resume)(); });
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): only a failed allocation or lock throws here, past saving
 FlightLead::~FlightLead() {
   // A leader that ended without an answer (its task was destroyed) must
   // not leave its waiters suspended for ever.

@@ -53,7 +53,7 @@ class FlightLead {
  public:
   FlightLead(SummaryFlights& owner, std::string key, std::shared_ptr<SummaryFlights::Flight> flight)
       : owner_(owner), key_(std::move(key)), flight_(std::move(flight)) {}
-  ~FlightLead();
+  ~FlightLead();  // NOLINT(bugprone-exception-escape): see its definition
   FlightLead(const FlightLead&) = delete;
   FlightLead& operator=(const FlightLead&) = delete;
 

@@ -126,7 +126,9 @@ Result<void> Transfer::configure(const TransferDefaults& defaults) {
 
   bool ok = true;
   for (const auto& [name, value] : request_.headers) {
-    std::string line = name + ": " + value;
+    std::string line = name;
+    line += ": ";
+    line += value;
     ok = ok && header_list_.append(line.c_str());
   }
   // curl would otherwise label every body as a form and hold bodies back for

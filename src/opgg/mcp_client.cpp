@@ -174,6 +174,7 @@ Task<Result<std::string>> OpggClient::start_session() {
   auto new_session = initialized->session;
   [[maybe_unused]] auto notified = co_await post(std::move(notification), std::move(new_session));
   session_ = initialized->session;
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): checked just above, copied from `initialized`
   co_return *session_;
 }
 

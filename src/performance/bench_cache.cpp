@@ -17,7 +17,7 @@ namespace bj = boost::json;
 
 namespace {
 
-constexpr std::size_t kMaxCacheBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxCacheBytes = std::size_t{16} * 1024 * 1024;
 
 std::filesystem::path cache_path(const std::filesystem::path& folder, std::string_view patch) {
   return folder / (sanitize_file_name(patch) + ".json");

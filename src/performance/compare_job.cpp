@@ -63,7 +63,7 @@ Task<Result<void>> compare_games(std::shared_ptr<Performance> performance, std::
   auto channel = std::make_shared<DoneChannel>(executor, total);
   for (const auto& player : players)
     for (const auto& id : player.ids) {
-      auto done = [channel](std::exception_ptr error, Result<MatchSummary> summary) {
+      auto done = [channel](const std::exception_ptr& error, Result<MatchSummary> summary) {
         channel->try_send(boost::system::error_code{}, !error && summary.has_value());
       };
       asio::co_spawn(executor, fetch_match_summary(performance->matches(), player.platform, id, true),

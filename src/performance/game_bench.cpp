@@ -26,14 +26,15 @@ Task<Result<std::optional<GameBench>>> game_bench(std::shared_ptr<Performance> p
   const BenchMap map = co_await performance->benchmarks().entries(performance->runtime(), data->version);
   const std::string key = bench_key(champion->second.id, *lane, tier);
   if (auto cached = map.find(key); cached != map.end()) {
-    if (!cached->second) co_return std::optional<GameBench>();
-    co_return GameBench{tier, cached->second->kda, cached->second->games};
+    const auto& hit = cached->second;
+    if (!hit) co_return std::optional<GameBench>();
+    co_return GameBench{tier, hit->kda, hit->games};
   }
 
   auto average = co_await fetch_opgg_benchmark(performance->opgg(), champion->second.id, *lane, tier);
   if (!average) co_return fail(average.error());
   std::optional<Bench> bench;
-  if (*average) bench = Bench{tier, (*average)->winRate, (*average)->kda, (*average)->games};
+  if (const auto& found = *average; found) bench = Bench{tier, found->winRate, found->kda, found->games};
   BenchMap added{{key, bench}};
   co_await performance->benchmarks().add(performance->runtime(), data->version, std::move(added));
   if (!bench) co_return std::optional<GameBench>();

@@ -37,7 +37,7 @@ Task<IdPage> older_ids(std::shared_ptr<Performance> performance, std::string pla
   std::vector<Task<IdPage>> pages;
   pages.push_back(fetch_older_match_ids(performance->matches(), platform, puuid, kOlderBatch, kRankedSolo, end_time));
   pages.push_back(fetch_older_match_ids(performance->matches(), platform, puuid, kOlderBatch, kRankedFlex, end_time));
-  auto on_throw = [](std::exception_ptr error) -> IdPage { return fail(internal_error(error)); };
+  auto on_throw = [](std::exception_ptr error) -> IdPage { return fail(internal_error(std::move(error))); };
   auto answers = co_await gather(std::move(pages), std::move(on_throw));
   for (auto& page : answers)
     if (!page) co_return fail(page.error());

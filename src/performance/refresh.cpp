@@ -94,7 +94,7 @@ Task<Result<Report>> refresh_report(std::shared_ptr<Performance> performance, st
   auto executor = co_await asio::this_coro::executor;
   auto channel = std::make_shared<OutcomeChannel>(executor, ids->size());
   for (const auto& id : *ids) {
-    auto done = [channel](std::exception_ptr error, Outcome outcome) {
+    auto done = [channel](const std::exception_ptr& error, Outcome outcome) {
       if (error) outcome = fail(internal_error(error));
       channel->try_send(boost::system::error_code{}, std::move(outcome));
     };
@@ -155,7 +155,7 @@ Task<Result<std::vector<std::string>>> ranked_match_ids(std::shared_ptr<MatchDat
   std::vector<Task<IdPage>> pages;
   pages.push_back(fetch_match_ids(matches, platform, puuid, 0, 100, kRankedSolo));
   pages.push_back(fetch_match_ids(matches, platform, puuid, 0, 100, kRankedFlex));
-  auto on_throw = [](std::exception_ptr error) -> IdPage { return fail(internal_error(error)); };
+  auto on_throw = [](std::exception_ptr error) -> IdPage { return fail(internal_error(std::move(error))); };
   auto answers = co_await gather(std::move(pages), std::move(on_throw));
   // The solo queue's failure speaks first.
   for (auto& page : answers)

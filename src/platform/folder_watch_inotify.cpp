@@ -49,7 +49,7 @@ class InotifyWatcher final : public FolderWatcher {
  private:
   void run() {
     // Aligned as inotify_event requires.
-    alignas(inotify_event) std::array<char, 16 * 1024> buffer;
+    alignas(inotify_event) std::array<char, std::size_t{16} * 1024> buffer;
     for (;;) {
       std::array<pollfd, 2> fds{{{inotify_.get(), POLLIN, 0}, {stop_.get(), POLLIN, 0}}};
       if (::poll(fds.data(), fds.size(), -1) < 0) {

@@ -82,7 +82,7 @@ Task<Result<Profile>> get_profile(std::shared_ptr<Players> players, std::string 
                                    kMasteryWindow, &accept_any, &is_object_list));
   requests.push_back(riot_document(cache, platform, "/lol/champion-mastery/v4/scores/by-puuid/" + puuid,
                                    kMasteryWindow, &accept_any, &is_mastery_score));
-  auto lost = [](std::exception_ptr failure) -> Result<bj::value> { return fail(internal_error(failure)); };
+  auto lost = [](std::exception_ptr failure) -> Result<bj::value> { return fail(internal_error(std::move(failure))); };
   // All five finish, whichever fails: a join, not a race.
   auto answers = co_await gather(std::move(requests), std::move(lost));
   const auto& [account_doc, summoner, league, top_mastery, score] =

@@ -78,7 +78,7 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
     const long status = answer->status;
 
     if (status == 200) {
-      if (answer->body_error) co_return fail("Bad response: " + *answer->body_error);
+      if (const auto& broke = answer->body_error; broke) co_return fail("Bad response: " + *broke);
       auto value = json::read_strict(answer->body, json::default_max_depth, kMaxDocumentValueBytes);
       if (!value && value.error() == json::too_large) {
         // No real answer is that large: the caller's reader refuses it as it

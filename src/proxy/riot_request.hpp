@@ -51,6 +51,7 @@ Task<Result<void>> proxied_riot_document(Cache& cache, std::string platform, std
 // token.
 template <class Reader>
   requires std::invocable<Reader&, const boost::json::value&>
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 auto proxied_riot_request(Cache& cache, std::string platform, std::string path, std::optional<Clock::duration> window,
                           Reader read, RiotDocumentShape shape = any_riot_document)
     -> Task<std::invoke_result_t<Reader&, const boost::json::value&>> {
@@ -64,6 +65,7 @@ auto proxied_riot_request(Cache& cache, std::string platform, std::string path, 
   };
   auto done = co_await proxied_riot_document(cache, std::move(platform), std::move(path), window, std::move(accept));
   if (!done) co_return fail(std::move(done.error()));
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a success means `accept` took a document and set it
   co_return std::move(*record);
 }
 

@@ -19,6 +19,7 @@ class AsyncMutex {
     Guard() = default;
     explicit Guard(AsyncMutex* owner) : owner_(owner) {}
     Guard(Guard&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)) {}
+    // NOLINTNEXTLINE(bugprone-exception-escape): unlock throws only on a failed lock or allocation, past saving
     Guard& operator=(Guard&& other) noexcept {
       if (this != &other) {
         release();
@@ -26,7 +27,7 @@ class AsyncMutex {
       }
       return *this;
     }
-    ~Guard() { release(); }
+    ~Guard() { release(); }  // NOLINT(bugprone-exception-escape): as operator= above
     void release() {
       if (owner_) std::exchange(owner_, nullptr)->unlock();
     }

@@ -27,7 +27,7 @@ auto post_and_wait(PostWork post, F work) -> Task<std::invoke_result_t<F&>> {
   using R = std::invoke_result_t<F&>;
   static_assert(!std::is_void_v<R>, "return a value (for example a Result) from posted work");
   return asio::async_initiate<decltype(asio::use_awaitable), void(R)>(
-      [](auto handler, PostWork post, F work) {
+      [](auto handler, const PostWork& post, F work) {
         // std::function copies what it holds: share the one-shot handler.
         using Held = std::pair<decltype(handler), F>;
         auto held = std::make_shared<Held>(std::move(handler), std::move(work));

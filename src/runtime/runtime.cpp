@@ -36,7 +36,7 @@ Runtime::Runtime(unsigned workers, unsigned blocking_threads)
 Runtime::~Runtime() { stop(); }
 
 void Runtime::spawn(Task<void> task) {
-  asio::co_spawn(io_, std::move(task), [](std::exception_ptr error) {
+  asio::co_spawn(io_, std::move(task), [](const std::exception_ptr& error) {
     if (error) report_task_failure("a background task", error);
   });
 }

@@ -20,6 +20,7 @@ Task<void> TaskLatch::wait() {
   // Once the waiter is resumed this lambda may be gone with the waiting frame:
   // nothing of it is touched after that.
   auto enqueue = [self = shared_from_this(), executor](auto handler) {
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): keeps the latch once resuming frees `self`
     auto latch = self;
     std::unique_lock lock(latch->mutex_);
     latch->waiter_.emplace(std::move(handler));
@@ -35,6 +36,7 @@ Task<void> TaskLatch::wait() {
 TaskLatch::Waiter TaskLatch::take_waiter() {
   // Move-constructed: Boost 1.81's any_completion_handler move assignment
   // wraps the handler in itself without end.
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): taken only once a waiter is there
   Waiter waiter{waiter_executor_, std::move(*waiter_)};
   waiter_.reset();
   return waiter;

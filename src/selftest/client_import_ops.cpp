@@ -17,19 +17,23 @@ class RealClientImportOps final : public ClientImportOps {
   bool is_app_item_set(const boost::json::value& set, std::int64_t champion_id) override {
     return tarnwick::is_app_item_set(set, champion_id);
   }
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
   Task<Result<std::int64_t>> import_rune_page(const LcuLink& link, TestRunePage page, std::vector<std::int64_t> excluded,
                                               bool current) override {
     RunePageInput input{page.name, page.primaryStyleId, page.subStyleId, page.perkIds};
     co_return co_await tarnwick::import_rune_page(link, std::move(input), std::move(excluded), current);
   }
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
   Task<Result<std::vector<std::string>>> find_rune_page(const LcuLink& link) override {
     co_return co_await tarnwick::find_rune_page(link);
   }
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
   Task<Result<void>> write_item_set(const LcuLink& link, TestItemSet set) override {
     ItemSetInput input{set.title, set.championId, {}};
     for (auto& block : set.blocks) input.blocks.push_back({block.title, block.items});
     co_return co_await tarnwick::write_item_set(link, std::move(input));
   }
+  // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
   Task<Result<std::vector<std::string>>> find_item_set(const LcuLink& link) override {
     co_return co_await tarnwick::find_item_set(link);
   }

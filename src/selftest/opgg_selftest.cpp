@@ -62,6 +62,7 @@ std::string case_failed_line(const Case& c, const std::string& error) {
 
 std::vector<std::string> opgg_selftest_failed(const std::string& error) {
   std::vector<std::string> lines;
+  lines.reserve(kCases.size() + 1);
   for (const auto& c : kCases) lines.push_back(case_failed_line(c, error));
   lines.push_back("lane meta: FAIL " + error);
   return lines;

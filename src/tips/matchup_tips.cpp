@@ -50,8 +50,9 @@ Task<std::string> damage_type(std::shared_ptr<OpggClient> client, std::string ch
 // Every champion's damage type, asked together, in the order of `keys`.
 Task<std::vector<std::string>> damage_types(std::shared_ptr<OpggClient> client, std::vector<std::string> keys) {
   std::vector<Task<std::string>> tasks;
+  tasks.reserve(keys.size());
   for (auto& key : keys) tasks.push_back(damage_type(client, std::move(key)));
-  auto unknown = [](std::exception_ptr) { return std::string(); };
+  auto unknown = [](const std::exception_ptr&) { return std::string(); };
   co_return co_await gather(std::move(tasks), std::move(unknown));
 }
 

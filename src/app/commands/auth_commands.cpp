@@ -23,7 +23,7 @@ AccountContext account_context(const Call<A>& call) {
 
 Task<Reply> auth_state_command(CommandCall call) {
   auto context = account_context(call);
-  co_return write_auth_state(co_await current_auth_state(std::move(context)));
+  co_return write_auth_state(co_await current_auth_state(context));
 }
 
 Task<Reply> sign_in_command(CommandCall call) {
@@ -31,7 +31,7 @@ Task<Reply> sign_in_command(CommandCall call) {
   auto browser = call.app.shell().browser;
   if (!browser) co_return fail("Couldn't open your web browser");
   auto clock = steady_clock_source();
-  // A named context moved in: the g++ 12 note in runtime/runtime.hpp.
+  // A named context passed in: the g++ 12 note in runtime/runtime.hpp.
   SignInContext context{.runtime = call.app.runtime(),
                         .http = *http_of(*state),
                         .session = *server_of(*state),
@@ -40,7 +40,7 @@ Task<Reply> sign_in_command(CommandCall call) {
                         .cancel = auth_of(*state)->sign_in_cancel,
                         .clock = *clock,
                         .account_lock = auth_of(*state)->account_lock};
-  auto result = co_await run_sign_in(std::move(context));
+  auto result = co_await run_sign_in(context);
   if (!result) co_return fail(result.error());
   co_return write_auth_state(*result);
 }
@@ -53,14 +53,14 @@ Reply cancel_sign_in_command(const CommandCall& call) {
 Task<Reply> submit_riot_id_command(Call<SubmitRiotIdArgs> call) {
   auto context = account_context(call);
   auto riot_id = std::move(call.args.riotId);
-  auto result = co_await submit_riot_id(std::move(context), std::move(riot_id));
+  auto result = co_await submit_riot_id(context, std::move(riot_id));
   if (!result) co_return fail(result.error());
   co_return write_auth_state(*result);
 }
 
 Task<Reply> sign_out_command(CommandCall call) {
   auto context = account_context(call);
-  co_await sign_out(std::move(context));
+  co_await sign_out(context);
   cache_of(*call.state)->clear();
   co_return null_reply();
 }

@@ -15,8 +15,9 @@ constexpr std::string_view kNoDialogs = "File dialogs aren't available here.";
 template <class T>
 Reply optional_reply(const Result<std::optional<T>>& answer) {
   if (!answer) return fail(answer.error());
-  if (!*answer) return null_reply();
-  return json_reply(json::to_value(**answer));
+  const std::optional<T>& found = *answer;
+  if (!found) return null_reply();
+  return json_reply(json::to_value(*found));
 }
 
 Reply value_reply(const Result<boost::json::value>& answer) {

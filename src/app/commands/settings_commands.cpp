@@ -39,6 +39,7 @@ Reply set_server(const Call<ServerUrlArgs>& call) {
       },
       [&](const Settings& saved) { session.set_base_url(saved.serverUrl); });
   if (!written) return fail(written.error());
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the change always applies, so rewrite returns the settings
   return serialize_settings(**written);
 }
 
@@ -77,6 +78,7 @@ Task<Reply> set_identity(Call<IdentityArgs> call) {
   };
   auto written = co_await call.app.runtime().run_blocking(std::move(save));
   if (!written) co_return fail(written.error());
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the change always applies, so rewrite returns the settings
   co_return serialize_settings(**written);
 }
 
@@ -101,8 +103,10 @@ Task<void> refresh_identity(AppHandle app, CurrentPlayerSource current_player) {
     });
   };
   auto written = co_await app.runtime().run_blocking(std::move(save));
-  if (!written || !*written) co_return;
-  app.emit_json(page_event::settings_changed.name, serialize_settings(**written));
+  if (!written) co_return;
+  const std::optional<Settings>& saved = *written;
+  if (!saved) co_return;
+  app.emit_json(page_event::settings_changed.name, serialize_settings(*saved));
 }
 
 }  // namespace tarnwick

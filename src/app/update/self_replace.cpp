@@ -40,6 +40,7 @@ Result<void> restart_program(const std::filesystem::path& program_file) {
   std::vector<std::string> args = platform::own_arguments();
   if (args.empty()) args.push_back(program_file.string());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   ::execv(program_file.c_str(), argv.data());

@@ -115,12 +115,14 @@ Task<void> check_for_update(std::shared_ptr<UpdateState> update) {
   if (!update || update->ports.manifest_url.empty() || update->ports.public_key.empty()) co_return;
   const UpdatePorts& ports = update->ports;
   auto release = co_await fetch_release(*ports.http, ports.manifest_url, ports.current_version);
-  if (!release || !*release) co_return;
-  update->pending_release.set(**release);
-  if (ports.events) ports.events->emit(page_event::update_available.name, serialize_pending_update(**release));
+  if (!release) co_return;
+  const std::optional<Release>& found = *release;
+  if (!found) co_return;
+  update->pending_release.set(*found);
+  if (ports.events) ports.events->emit(page_event::update_available.name, serialize_pending_update(*found));
 }
 
-Task<void> check_for_update(AppHandle app) {
+Task<void> check_for_update(const AppHandle& app) {
   auto state = lookup_app_state(app);
   return check_for_update(state ? update_of(*state) : nullptr);
 }

@@ -22,7 +22,7 @@ void spawn_update_check(std::shared_ptr<UpdateState> update);
 // silent, and without a manifest address or a key nothing is asked.
 Task<void> check_for_update(std::shared_ptr<UpdateState> update);
 // The same for the state `app` registered (none yet: nothing is asked).
-Task<void> check_for_update(AppHandle app);
+Task<void> check_for_update(const AppHandle& app);
 
 // thread: any. The release held for the page, or nothing.
 std::optional<Release> pending_release(const UpdateState& update);

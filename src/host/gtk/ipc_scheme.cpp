@@ -81,7 +81,7 @@ void chunk_read(GObject* source, GAsyncResult* result, gpointer data) {
 }
 
 void read_next_chunk(std::unique_ptr<PendingCall> call) {
-  constexpr gsize chunk_size = 64 * 1024;
+  constexpr gsize chunk_size = gsize{64} * 1024;
   GInputStream* source = call->source.get();
   g_input_stream_read_bytes_async(source, chunk_size, G_PRIORITY_DEFAULT, nullptr, chunk_read, call.release());
 }

@@ -20,7 +20,8 @@ void serve_page_request(PageHost& host, WebKitURISchemeRequest* request) {
     return;
   }
   HeaderList headers;
-  if (asset->csp) headers.emplace_back("Content-Security-Policy", *asset->csp);
+  const std::optional<std::string>& csp = asset->csp;
+  if (csp) headers.emplace_back("Content-Security-Policy", *csp);
   finish_scheme_request(request, 200, asset->content_type, headers, std::move(asset->body));
 }
 

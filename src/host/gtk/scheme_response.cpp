@@ -12,7 +12,8 @@ void finish_scheme_request(WebKitURISchemeRequest* request, unsigned status, std
   platform::GBytesHolder bytes(g_bytes_new_with_free_func(owned->data(), owned->size(),
                                                  [](gpointer p) { delete static_cast<std::string*>(p); }, owned));
   auto stream = platform::GObjectHolder<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-  auto response = platform::GObjectHolder<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
+  auto response = platform::GObjectHolder<WebKitURISchemeResponse>::adopt(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(size)));
   webkit_uri_scheme_response_set_status(response.get(), status, nullptr);
   if (!content_type.empty()) {
     webkit_uri_scheme_response_set_content_type(response.get(), std::string(content_type).c_str());

@@ -76,7 +76,7 @@ namespace detail {
 
 template <class T>
 void put_value(bj::value& out, const T& v) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, bj::value>) {
     out = v;
   } else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) {
     out = static_cast<std::int64_t>(v);
@@ -97,8 +97,6 @@ void put_value(bj::value& out, const T& v) {
     auto& obj = out.emplace_object();
     obj.reserve(v.size());
     for (const auto& [key, element] : v) put_value(obj[key], element);
-  } else if constexpr (std::is_same_v<T, bj::value>) {
-    out = v;
   } else {
     static_assert(DescribedRecord<T>, "no JSON form for this type");
     using Members = boost::describe::describe_members<T, boost::describe::mod_public>;
