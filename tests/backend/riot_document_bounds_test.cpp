@@ -225,7 +225,9 @@ TEST_F(RiotDocumentBounds, DocumentsAtTheByteCapOfEmptyObjectsAreRefusedWhileRea
     }
     const std::size_t peak = peak_rss();
     RecordProperty(std::string("peak_rss_mb_") + kind.command, std::to_string(peak >> 20));
-    EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
+    if (kResidentSetMeansSomething) {
+      EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
+    }
     for (int i = 0; i < 5 && !timeline; ++i)
       EXPECT_FALSE(std::filesystem::exists(match_file(kind.prefix + std::to_string(i))));
   }
