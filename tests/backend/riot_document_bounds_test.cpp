@@ -185,6 +185,10 @@ TEST_F(RiotDocumentBounds, DocumentsBeyondAnyGameAreUnreadableCheapAndNeverStore
 // The body cap alone would let each of these become a value of 80-100 MB:
 // the reader stops long before, whatever the document's byte size.
 TEST_F(RiotDocumentBounds, DocumentsAtTheByteCapOfEmptyObjectsAreRefusedWhileRead) {
+#if defined(__SANITIZE_THREAD__)
+  // As above: millions of elements read too slowly for the calls' limits.
+  GTEST_SKIP() << "too slow under ThreadSanitizer";
+#endif
   // Just under the cap: about 2.8 million empty objects. One text serves the
   // five games of a kind (it is refused before its id is looked at), so that
   // the fake service holds little more than a real one would.
