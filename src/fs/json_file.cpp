@@ -19,9 +19,10 @@ Task<std::optional<boost::json::value>> read_json_file(Runtime& runtime, std::fi
 }
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
-Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value) {
-  auto work = [path = std::move(path), text = json::write(value)] {
-    (void)fs::write_file_via_temp(path, text);
+Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value,
+                           std::size_t max_bytes) {
+  auto work = [path = std::move(path), text = json::write(value), max_bytes] {
+    if (text.size() <= max_bytes) (void)fs::write_file_via_temp(path, text);
     return true;
   };
   co_await runtime.run_blocking(std::move(work));

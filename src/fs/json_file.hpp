@@ -3,7 +3,9 @@
 // blocking pool: the cache's disk copies and the service's stored answers.
 #include <boost/json/value.hpp>
 
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <optional>
 
 #include "runtime/task.hpp"
@@ -14,7 +16,9 @@ namespace tarnwick::fs {
 // nothing when it is missing, unreadable or not JSON.
 Task<std::optional<boost::json::value>> read_json_file(Runtime& runtime, std::filesystem::path path);
 // thread: runtime. Writes compact JSON through a temporary file on the
-// blocking pool; failures are ignored (the folder is not created).
-Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value);
+// blocking pool; failures are ignored (the folder is not created). Text
+// longer than `max_bytes` is not written.
+Task<void> write_json_file(Runtime& runtime, std::filesystem::path path, const boost::json::value& value,
+                           std::size_t max_bytes = std::numeric_limits<std::size_t>::max());
 
 }  // namespace tarnwick::fs

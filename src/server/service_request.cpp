@@ -7,6 +7,7 @@
 #include "core/json/json.hpp"
 #include "net/body_text.hpp"
 #include "server/digest.hpp"
+#include "server/service_answer_bounds.hpp"
 #include "server/service_reply.hpp"
 #include "core/text/unicode.hpp"
 
@@ -15,6 +16,7 @@ namespace tarnwick {
 namespace {
 
 constexpr auto kServiceTimeout = std::chrono::seconds(25);
+constexpr std::string_view kCouldNotDoThat = "The Tarnwick server couldn't do that.";
 
 }  // namespace
 
@@ -28,8 +30,9 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   request.method = std::move(method);
   request.url = view.base_url + path;
   request.timeout = kServiceTimeout;
-  request.max_body = max_body;
-  // A body that breaks off counts as empty text; the status still decides.
+  const std::size_t cap = max_body != 0 ? max_body : kMaxServiceBody;
+  request.max_body = cap;
+  // A body that breaks off still lets the status decide.
   request.keep_head_on_body_error = true;
   if (auth) {
     if (!view.token) co_return fail(std::string(error_code::kSigninRequired));
@@ -49,17 +52,21 @@ Task<Result<boost::json::value>> server_json_request(net::HttpClient& client, Se
   // A caller that set its own cap needs to tell an over-long answer from an empty one.
   if (max_body != 0 && answer->body_error == net::kBodyTooLargeError) co_return fail(std::string(net::kBodyTooLargeError));
   std::string text = net::decode_body_text(answer->body, answer->header("content-type"));
-  boost::json::value parsed = parse_body_or_null(text);
+  auto read = json::read_strict(text, json::default_max_depth, service_value_budget(cap));
 
   if (answer->ok()) {
-    if (parsed.is_null()) co_return boost::json::value(boost::json::string(text));
-    co_return std::move(parsed);
+    // Half an answer, or one no real answer could be, is no success.
+    if (answer->body_error || (!read && read.error() == json::too_large)) co_return fail(std::string(kCouldNotDoThat));
+    if (!read || read->is_null()) co_return boost::json::value(boost::json::string(text));
+    co_return std::move(*read);
   }
+  // Otherwise an unreadable body counts as empty: the status decides.
+  const boost::json::value parsed = read ? std::move(*read) : boost::json::value(nullptr);
   if (answer->status == 401 && auth) {
     session.events().auth_required();
     co_return fail(std::string(error_code::kSigninRequired));
   }
-  co_return fail(error_member(parsed).value_or("The Tarnwick server couldn't do that."));
+  co_return fail(error_member(parsed).value_or(std::string(kCouldNotDoThat)));
 }
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
@@ -73,7 +80,8 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
   request.url = view.base_url + path;
   request.headers = {{"Authorization", "Bearer " + *view.token}};
   request.timeout = kServiceTimeout;
-  // A body that breaks off counts as null; the status still decides.
+  request.max_body = kMaxServiceBody;
+  // A body that breaks off still lets the status decide.
   request.keep_head_on_body_error = true;
 
   auto answer = co_await client.send(std::move(request));
@@ -83,14 +91,22 @@ Task<Result<boost::json::value>> server_data_get(Runtime& runtime, net::HttpClie
     co_return fail(std::string(error_code::kServerUnreachable));
   }
   session.events().server_status(false);
-  auto parsed = json::read_strict(answer->body);
+  auto parsed = json::read_strict(answer->body, json::default_max_depth, service_value_budget(kMaxServiceBody));
+
+  if (answer->status == 200) {
+    // Half an answer, or one no real answer could be, is an error, and
+    // nothing of it is kept.
+    if (const auto& broke = answer->body_error; broke) co_return fail("Tarnwick server error 200: " + *broke);
+    if (!parsed && parsed.error() == json::too_large)
+      co_return fail("Tarnwick server error 200: " + std::string(json::too_large));
+  }
   boost::json::value value = parsed ? std::move(*parsed) : boost::json::value(nullptr);
 
   switch (answer->status) {
     case 200:
       // Only a real document replaces the stored copy: an answer that is not
       // JSON (a proxy's error page, say) would otherwise wipe the last good one.
-      if (parsed) co_await fs::write_json_file(runtime, copy_file, value);
+      if (parsed) co_await fs::write_json_file(runtime, copy_file, value, kMaxServiceBody);
       co_return std::move(value);
     case 401:
       session.events().auth_required();

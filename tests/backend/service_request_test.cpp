@@ -3,7 +3,13 @@
 
 #include <boost/json.hpp>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/json/json.hpp"
 #include "fs/files.hpp"
+#include "server/service_answer_bounds.hpp"
 #include "server/service_request.hpp"
 #include "support/service_fixture.hpp"
 
@@ -17,6 +23,17 @@ namespace {
 test::Reply cut_off(test::Reply reply) {
   reply.cut_off = true;
   return reply;
+}
+
+// "[0,0,...]" of about `bytes` bytes: small text, a large value once read.
+std::string zeros(std::size_t bytes) {
+  std::string out = "[0";
+  while (out.size() + 3 <= bytes) out += ",0";
+  return out + "]";
+}
+
+bool holds_no_file(const std::filesystem::path& folder) {
+  return !std::filesystem::exists(folder) || std::filesystem::is_empty(folder);
 }
 
 struct ServiceRequest : ::testing::Test {
@@ -80,9 +97,9 @@ TEST_F(ServiceRequest, JsonRequestAnswers) {
       {test::Reply::json(R"({"error":"pending"})", 403), fail("pending")},
       {test::Reply{200, {{"Content-Type", "text/plain; charset=ISO-8859-1"}}, "J\xF6rn"}, bj::value("J\xC3\xB6rn")},
       {test::Reply::text("bad \xFF byte", 200), bj::value("bad \xEF\xBF\xBD byte")},
-      // A body that breaks off counts as empty text.
-      {cut_off(test::Reply::json(R"({"a":[1,2,3,4,5,6,7,8,9]})", 200)), bj::value("")},
-      {cut_off(test::Reply::json(R"({"error":"That link has expired."})", 400)), fail("The Tarnwick server couldn't do that.")},
+      // Beside a 2xx, a body that breaks off counts as empty text.
+      {cut_off(test::Reply::json(R"({"error":"That link has expired."})", 400)),
+       fail("The Tarnwick server couldn't do that.")},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -122,11 +139,11 @@ TEST_F(ServiceRequest, DataGetKeepsTheLastGoodAnswerForOfflineUse) {
   auto junk = data_get("/patch-changes");
   ASSERT_TRUE(junk);
   EXPECT_TRUE(junk->is_null());
-  // So does one whose body breaks off, and the service is not offline.
+  // Nor does one whose body breaks off, and the service is not offline.
   f.service.server().on("GET", "/patch-changes", cut_off(test::Reply::json(R"({"patch":"14.24","changes":[1,2,3]})")));
   auto half = data_get("/patch-changes");
-  ASSERT_TRUE(half) << half.error();
-  EXPECT_TRUE(half->is_null());
+  ASSERT_FALSE(half);
+  EXPECT_TRUE(half.error().starts_with("Tarnwick server error 200: answer cut off")) << half.error();
   EXPECT_TRUE(f.events("server-status").empty());
 
   go_offline();
@@ -134,6 +151,57 @@ TEST_F(ServiceRequest, DataGetKeepsTheLastGoodAnswerForOfflineUse) {
   ASSERT_TRUE(offline) << offline.error();
   EXPECT_EQ(*offline, bj::parse(R"({"patch":"14.23","changes":[]})"));
   EXPECT_EQ(f.events("server-status"), std::vector<std::string>{R"({"offline":true})"});
+}
+
+// Answers that did not come whole, or came larger than any real one, are
+// failures rather than a 200 of null or of a string, and leave no copy.
+TEST_F(ServiceRequest, AnswersNotReadWholeAreErrors) {
+  test::Reply bomb = test::Reply::json("[" + std::string(16u << 20, ' ') + "]");
+  bomb.gzip = true;
+  struct Case {
+    const char* what;
+    test::Reply reply;
+    std::string data_error;  // server_data_get's, a prefix
+  };
+  const std::vector<Case> cases = {
+      {"cut off", cut_off(test::Reply::json(R"({"patch":"14.24","changes":[1,2,3]})")),
+       "Tarnwick server error 200: answer cut off: "},
+      {"over the cap", test::Reply::json("\"" + std::string(kMaxServiceBody, 'a') + "\""),
+       "Tarnwick server error 200: response body too large"},
+      {"gzip bomb", bomb, "Tarnwick server error 200: response body too large"},
+      {"over the budget", test::Reply::json(zeros(kMaxServiceBody - 16)),
+       "Tarnwick server error 200: document too large"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = "/answer/" + std::to_string(n++);
+    f.service.server().on("GET", path, c.reply);
+    auto answered = json_request("GET", path, std::nullopt, true);
+    EXPECT_EQ(answered, Result<bj::value>(fail("The Tarnwick server couldn't do that.")));
+    auto data = data_get(path);
+    EXPECT_FALSE(data);
+    if (!data) { EXPECT_TRUE(data.error().starts_with(c.data_error)) << data.error(); }
+  }
+  EXPECT_TRUE(holds_no_file(f.state().cache->api_dir())) << "no copy of any of them";
+  EXPECT_TRUE(f.events("server-status").empty());
+}
+
+// A readable answer whose stored text would be longer than any answer is
+// answered but not kept: each "1e4" is written back as "10000.0".
+TEST_F(ServiceRequest, DataGetKeepsNoCopyLongerThanAnAnswer) {
+  std::string rows = "[";
+  for (int row = 0; row < 140; ++row) {
+    rows += row ? ",[1e4" : "[1e4";
+    for (int i = 1; i < 1000; ++i) rows += ",1e4";
+    rows += "]";
+  }
+  rows += "]";
+  f.service.server().on("GET", "/patch-changes", test::Reply::json(rows));
+  auto answer = data_get("/patch-changes");
+  ASSERT_TRUE(answer) << answer.error();
+  ASSERT_GT(json::write(*answer).size(), kMaxServiceBody);
+  EXPECT_TRUE(holds_no_file(f.state().cache->api_dir()));
 }
 
 TEST_F(ServiceRequest, DataGetErrors) {
