@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -37,25 +38,34 @@ constexpr std::size_t kTempSuffixLength = 6;  // mkstemp's XXXXXX
 
 // The file a write of `path` must replace: `path` itself when it is no
 // symbolic link, else where its chain of links ends (a relative link read
-// from its own folder). Renaming over the link would turn it into a plain
-// file and leave the file it points at stale.
-stdfs::path final_target(const stdfs::path& path) {
+// from its own folder; a dangling end is created). Renaming over the link
+// would turn it into a plain file and leave the file it points at stale, so
+// a chain that loops or outruns the kernel's limit fails as opening it would.
+Result<stdfs::path> final_target(const stdfs::path& path) {
   constexpr int kMaxLinks = 40;  // the kernel's own limit on a chain
   stdfs::path at = path;
-  for (int hops = 0; hops < kMaxLinks; ++hops) {
+  for (int hops = 0;; ++hops) {
+    struct stat info {};
+    // Missing or unreachable: the temporary's creation reports the cause.
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    if (hops == kMaxLinks) return fail(os_error("too many links", ELOOP));
     std::error_code ec;
-    if (!stdfs::is_symlink(stdfs::symlink_status(at, ec)) || ec) return at;
     stdfs::path next = stdfs::read_symlink(at, ec);
-    if (ec) return at;
+    if (ec) return fail(os_error("cannot read link " + at.string(), ec.value()));
     at = next.is_absolute() ? next : at.parent_path() / next;
   }
-  return at;
 }
 
 }  // namespace
 
 Result<StagedFile> stage_file(const stdfs::path& link_or_target, std::string_view bytes) {
-  const stdfs::path target = final_target(link_or_target);
+  auto resolved = final_target(link_or_target);
+  if (!resolved) return fail(resolved.error());
+  const stdfs::path target = std::move(*resolved);
+  // The start-up sweep covers only our own folders; a write killed in the
+  // user's (an export, a linked file's real folder) is cleared by the next
+  // write of the same file. One older than a minute belongs to no live write.
+  (void)remove_stale_temps_of(target, stdfs::file_time_type::clock::now() - std::chrono::minutes(1));
   std::string pattern = target.string() + std::string(kTempMarker) + std::string(kTempSuffixLength, 'X');
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) return fail(os_error("cannot create " + pattern, errno));

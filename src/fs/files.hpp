@@ -16,7 +16,10 @@ namespace stdfs = std::filesystem;
 // flushed to disk and renamed over the target, keeping the target's mode.
 // A failure at any step leaves the old file whole and removes the temporary.
 // When `target` is a symbolic link, the file the link leads to is the one
-// replaced (temporary beside it), and the link stays a link.
+// replaced (temporary beside it), and the link stays a link; a chain of links
+// that loops or is longer than 40 fails with strerror(ELOOP), touching none.
+// Each write first removes the file's own temporaries older than a minute
+// (remove_stale_temps_of), left there by a write that was killed.
 Result<void> write_file_via_temp(const stdfs::path& target, std::string_view bytes);
 
 // write_file_via_temp in two steps, for writers that must decide under a

@@ -1,7 +1,5 @@
 #include "game_settings/client_settings.hpp"
 
-#include <chrono>
-
 #include "fs/files.hpp"
 #include "lcu/lcu_request.hpp"
 #include "runtime/runtime.hpp"
@@ -68,10 +66,6 @@ Task<std::string> lcu_current_game_name(std::shared_ptr<LcuLink> link) {
 }
 
 Result<void> replace_file(const std::filesystem::path& target, std::string_view bytes) {
-  // game.cfg lies in League's folder, which the start-up sweep does not
-  // cover: an apply cut short leaves its temporary there. One older than a
-  // minute belongs to no write still going (applies take turns).
-  (void)fs::remove_stale_temps_of(target, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
   if (auto written = fs::write_file_via_temp(target, bytes); !written)
     return fail("Couldn't write " + target.string() + ": " + written.error());
   return {};

@@ -1,7 +1,12 @@
 #include "imports/presets.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "ddragon/static_data_loader.hpp"
@@ -52,6 +57,18 @@ StoredList read_stored(const stdfs::path& file) {
   return {std::move(*presets), false};
 }
 
+// A second name for the bytes at `file` (through a link: the aside name
+// holds the damaged bytes, not a link that the replace would point at the
+// new list). A hard link where one can be made, else a copy.
+Result<void> keep_copy(const stdfs::path& file, const stdfs::path& aside) {
+  if (::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0) return {};
+  const int err = errno;
+  if (err != EXDEV && err != EPERM && err != EMLINK && err != EOPNOTSUPP) return fail(std::strerror(err));
+  auto bytes = fs::read_file(file);
+  if (!bytes) return fail(bytes.error());
+  return fs::write_file_via_temp(aside, *bytes);
+}
+
 }  // namespace
 
 Result<Preset> check_preset(const StaticData& data, Preset preset) {
@@ -94,8 +111,9 @@ Result<void> PresetStore::change(Change&& edit) {
   auto stored = read_stored(files_.file);
   // A refused change leaves the file as it is, damaged or not.
   if (auto edited = edit(stored.presets); !edited) return edited;
-  // The new list is on disk before the damaged file moves, so at every
-  // moment one of the two stands at the file's name.
+  // The new list is on disk before the damaged file is kept aside, and it
+  // replaces the damaged one in a single rename: at every moment a file
+  // stands at the name.
   auto staged = fs::stage_file(files_.file, json::write_pretty(json::to_value(stored.presets)));
   if (!staged) return fail(std::string(kSaveFailed) + staged.error());
   if (stored.damaged) {
@@ -103,9 +121,7 @@ Result<void> PresetStore::change(Change&& edit) {
     // may still be in there.
     auto aside = files_.file;
     aside += ".bad-" + std::to_string(millis(now(files_)));
-    std::error_code ec;
-    stdfs::rename(files_.file, aside, ec);
-    if (ec) return fail(std::string(kSaveFailed) + ec.message());
+    if (auto kept = keep_copy(files_.file, aside); !kept) return fail(std::string(kSaveFailed) + kept.error());
   }
   if (auto written = staged->commit(); !written) return fail(std::string(kSaveFailed) + written.error());
   return {};

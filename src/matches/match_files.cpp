@@ -45,6 +45,8 @@ std::vector<MatchSummary> list_cached_summaries(const stdfs::path& folder) {
   if (ec) return out;
   for (const stdfs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
+    // A match being stored stands beside its file as a temporary too.
+    if (fs::is_staged_temp_name(it->path().filename().string())) continue;
     // Opened non-blocking and checked on the open file: a FIFO or a folder
     // under a match-like name is skipped, never waited on.
     if (auto record = read_match_file(it->path())) out.push_back(std::move(*record));

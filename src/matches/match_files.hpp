@@ -35,8 +35,9 @@ bool store_match_summary(const std::filesystem::path& folder, const MatchSummary
 
 // Every readable record directly in `folder`, in listing order: no sorting,
 // no de-duplication, file names not compared with ids. Sub-folders, other
-// non-regular entries, files above kMaxMatchFileBytes and files that do not
-// decode are skipped; an unlistable folder gives an empty list.
+// non-regular entries, files above kMaxMatchFileBytes, files that do not
+// decode and the temporaries of writes (fs::is_staged_temp_name) are
+// skipped; an unlistable folder gives an empty list.
 std::vector<MatchSummary> list_cached_summaries(const std::filesystem::path& folder);
 
 }  // namespace tarnwick

@@ -34,9 +34,10 @@ struct Listed {
   bool known = false;  // the entry matched: nothing to read
 };
 
-// The regular files of `folder` no larger than a match file may be, in
-// listing order (the order directory_iterator gives). stat follows links,
-// as opening the file would; nothing is opened, so a FIFO cannot block.
+// The regular files of `folder` no larger than a match file may be, our
+// own temporaries left out, in listing order (the order directory_iterator
+// gives). stat follows links, as opening the file would; nothing is opened,
+// so a FIFO cannot block.
 std::vector<Listed> list_match_files(const std::filesystem::path& folder) {
   std::vector<Listed> out;
   DIR* dir = ::opendir(folder.c_str());
@@ -44,7 +45,8 @@ std::vector<Listed> list_match_files(const std::filesystem::path& folder) {
   const int fd = ::dirfd(dir);
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
+    // A match being stored stands beside its file as a temporary too.
+    if (name == "." || name == ".." || fs::is_staged_temp_name(name)) continue;
     struct stat info {};
     if (::fstatat(fd, entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
     if (static_cast<std::uint64_t>(info.st_size) > kMaxMatchFileBytes) continue;

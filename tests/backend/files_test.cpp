@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fs/files.hpp"
 #include "support/hermetic_config.hpp"
@@ -143,6 +146,85 @@ TEST(StaleTempFiles, OnlyOurOldTemporariesGo) {
   EXPECT_TRUE(stdfs::is_symlink(dir.path() / "link.json.tmp-abcdef"));
 
   EXPECT_EQ(fs::remove_stale_temp_files(dir.path() / "missing", true, cutoff), 0u);
+}
+
+// Folders that are not ours (an export folder, a linked file's real folder)
+// have no sweep: each write clears the temporaries a killed write of the
+// same file left there, and nothing else.
+TEST(StaleTempFiles, AWriteRemovesItsOwnOldTemporaries) {
+  TempDir dir;
+  const auto exports = dir.path() / "exports";
+  const auto home = dir.path() / "home";
+  const auto dotfiles = dir.path() / "dotfiles";
+  stdfs::create_directories(home);
+  stdfs::create_symlink("../dotfiles/real.json", home / "settings.json");
+  const auto now = stdfs::file_time_type::clock::now();
+  const auto old = now - std::chrono::minutes(5);
+  struct Left {
+    stdfs::path path;
+    bool old;
+    bool goes;
+  };
+  const Left left[] = {
+      {exports / "backup.json.tmp-k1LLed", true, true},
+      {exports / "backup.json.tmp-wr1t1n", false, false},  // a write may still own it
+      {exports / "other.json.tmp-k1LLed", true, false},    // another file's
+      {dotfiles / "real.json.tmp-k1LLed", true, true},
+      {dotfiles / "real.json.tmp-wr1t1n", false, false},
+      {dotfiles / "other.json.tmp-k1LLed", true, false},
+  };
+  for (const auto& l : left) touch(l.path, l.old ? old : now);
+
+  ASSERT_TRUE(fs::write_file_via_temp(exports / "backup.json", "exported"));
+  ASSERT_TRUE(fs::write_file_via_temp(home / "settings.json", "saved"));
+  for (const auto& l : left) EXPECT_EQ(stdfs::exists(l.path), !l.goes) << l.path;
+  EXPECT_EQ(fs::read_file(dotfiles / "real.json").value_or("<none>"), "saved");
+  EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(home / "settings.json")));
+}
+
+TEST(WriteFileViaTemp, ALoopOrOverlongChainOfLinksFailsAndLeavesEveryLink) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it holds; the write goes to the first
+    bool fails;
+  };
+  auto chain = [](int links) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int n = 0; n < links; ++n)
+      out.emplace_back("l" + std::to_string(n), n + 1 < links ? "l" + std::to_string(n + 1) : "real.json");
+    return out;
+  };
+  const Case cases[] = {
+      {"self-loop", {{"settings.json", "settings.json"}}, true},
+      {"two-link loop", {{"settings.json", "loop_b"}, {"loop_b", "settings.json"}}, true},
+      {"loop through another folder",
+       {{"settings.json", "../other/x.json"}, {"../other/x.json", "../case/settings.json"}},
+       true},
+      {"chain of 41", chain(41), true},
+      {"chain of 40", chain(40), false},  // the kernel's own limit still resolves
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto folder = dir.path() / "case";
+    stdfs::create_directories(folder);
+    stdfs::create_directories(dir.path() / "other");
+    for (const auto& [link, to] : c.links) stdfs::create_symlink(to, folder / link);
+
+    auto written = fs::write_file_via_temp(folder / c.links.front().first, "new");
+    if (c.fails) {
+      EXPECT_EQ(written ? "<written>" : written.error(), "Too many levels of symbolic links") << c.name;
+    } else {
+      EXPECT_TRUE(written) << c.name << ": " << (written ? "" : written.error());
+      EXPECT_EQ(fs::read_file(folder / "real.json").value_or("<none>"), "new") << c.name;
+    }
+    for (const auto& [link, to] : c.links) {
+      std::error_code ec;  // a plain file in a link's place reads as no link
+      EXPECT_EQ(stdfs::read_symlink(folder / link, ec), to) << c.name << ": " << link;
+    }
+    const auto files = std::distance(stdfs::directory_iterator(folder), {}) +
+                       std::distance(stdfs::directory_iterator(dir.path() / "other"), {});
+    EXPECT_EQ(files, static_cast<std::ptrdiff_t>(c.links.size()) + (c.fails ? 0 : 1)) << c.name << ": no temporary";
+  }
 }
 
 TEST(StaleTempFiles, SetUpSweepsTheDataAndCacheFolders) {

@@ -130,6 +130,25 @@ TEST(SetServer, ABadAddressOrAFailedSaveChangesNothing) {
   EXPECT_EQ(f.state().server->read().base_url, before);
 }
 
+// A settings.json link that loops fails the save as opening it would, and
+// the user's links stay links (renaming over one would replace it).
+TEST(SetServer, ALoopingSettingsLinkFailsTheSaveAndStays) {
+  ServiceFixture f;
+  const auto path = f.state().settings->path();
+  const auto loop_b = path.parent_path() / "loop_b";
+  std::filesystem::create_symlink("loop_b", path);
+  std::filesystem::create_symlink(path.filename(), loop_b);
+  const std::string before = f.state().server->read().base_url;
+
+  auto unsaved = f.app.call("set_server", bj::object{{"serverUrl", "https://other.example"}});
+  ASSERT_FALSE(unsaved);
+  EXPECT_EQ(unsaved.error(), "Could not save settings: Too many levels of symbolic links");
+  std::error_code ec;  // a plain file in a link's place reads as no link
+  EXPECT_EQ(std::filesystem::read_symlink(path, ec), "loop_b");
+  EXPECT_EQ(std::filesystem::read_symlink(loop_b, ec), path.filename());
+  EXPECT_EQ(f.state().server->read().base_url, before);
+}
+
 TEST(TestServer, AsksHealthAndReportsTheOutcome) {
   ServiceFixture f;
   auto call = [&] { return f.app.call("test_server", bj::object{{"serverUrl", f.service.base_url() + "/"}}); };

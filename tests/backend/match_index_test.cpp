@@ -265,5 +265,19 @@ TEST(MatchIndex, WritesDuringAColdFillAreNeitherLostNorStale) {
   }
 }
 
+// A scan while a match is being stored sees its temporary beside the file
+// (the same record, whole once flushed): the game counts once.
+TEST(MatchIndex, AStoreInProgressIsNotASecondRecord) {
+  testing::TempDir dir;
+  MatchSummary record = fixture_record();
+  record.id = "EUW1_1";
+  ASSERT_TRUE(store_match_summary(dir.path(), record));
+  stdfs::copy_file(dir.path() / "EUW1_1.json", dir.path() / "EUW1_1.json.tmp-a1B2c3");
+
+  MatchCacheIndex index(dir.path());
+  EXPECT_EQ(values(index.records()), std::vector<MatchSummary>{record});
+  EXPECT_EQ(list_cached_summaries(dir.path()), std::vector<MatchSummary>{record});
+}
+
 }  // namespace
 }  // namespace tarnwick::match_index_test

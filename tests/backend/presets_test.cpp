@@ -153,6 +153,24 @@ TEST_F(PresetsTest, ReadsWhatTheFileHoldsAndSetsADamagedFileAside) {
   EXPECT_EQ(file_text(), "damaged");
 }
 
+// The damaged file is kept under a second name before the new list replaces
+// it, never moved away: through a link (presets kept in a dotfiles folder)
+// the aside name holds the damaged bytes and the link stays where it was.
+TEST_F(PresetsTest, ALinkedDamagedFileIsKeptAsideAndTheLinkStays) {
+  testing::TempDir dotfiles;
+  const auto kept = dotfiles.path() / "presets.json";
+  ASSERT_TRUE(fs::write_file(kept, "damaged"));
+  stdfs::create_symlink(kept, file());
+
+  ASSERT_TRUE(f.call("save_preset", preset("", 103, "New")));
+  const auto aside = f.app->data_dir() / "rune_presets.json.bad-1700000000123";
+  EXPECT_FALSE(stdfs::is_symlink(stdfs::symlink_status(aside)));
+  EXPECT_EQ(fs::read_file(aside).value_or("(none)"), "damaged");
+  EXPECT_TRUE(stdfs::is_symlink(stdfs::symlink_status(file())));
+  EXPECT_TRUE(file_text().starts_with("[\n  {\n    \"id\": \"1700000000123456700\"")) << file_text();
+  EXPECT_EQ(fs::read_file(kept).value_or("(none)"), file_text());
+}
+
 // While alive, files of this process cannot grow past `bytes` (a full disk
 // in small): a write past it fails with EFBIG instead of a signal.
 class FileSizeLimit {
