@@ -16,8 +16,6 @@ namespace {
 
 constexpr std::size_t kMaxCachedBeforeSweep = 100;
 constexpr std::chrono::seconds kSweepAge{3600};
-// Tool answers are a few hundred KiB at most; anything far larger is not op.gg.
-constexpr std::size_t kMaxReplyBody = 4u << 20;
 
 constexpr std::string_view kProtocolVersion = "2025-06-18";
 constexpr std::string_view kClientName = "tarnwick";
@@ -132,7 +130,7 @@ Task<Result<OpggClient::PostReply>> OpggClient::post(std::string body, std::opti
   request.headers = {{"Accept", "application/json, text/event-stream"}, {"Content-Type", "application/json"}};
   if (session) request.headers.emplace_back("Mcp-Session-Id", *session);
   request.body = std::move(body);
-  request.max_body = kMaxReplyBody;
+  request.max_body = kMaxMcpReplyBytes;
   auto response = co_await http_->send(std::move(request));
   if (!response) co_return fail(response.error());
 
@@ -146,14 +144,20 @@ Task<Result<OpggClient::PostReply>> OpggClient::post(std::string body, std::opti
   co_return out;
 }
 
-Task<Result<std::string>> OpggClient::ensure_session(bool force) {
+Task<Result<std::string>> OpggClient::ensure_session(std::optional<std::string> rejected) {
   // Whoever holds the lock now may be starting a session; a start that ends
-  // while we wait answers us too, so a hanging op.gg costs one time-out for
-  // every caller that piled up behind it, not one each.
+  // while we wait answers us too, failure included, so a hanging op.gg costs
+  // one time-out for every caller that piled up behind it, not one each, and
+  // nobody goes back to a session that start was meant to replace.
   const auto seen = starts_finished_.load();
   auto guard = co_await session_lock_.lock();
-  if (!force && session_) co_return *session_;
   if (starts_finished_.load() != seen && last_start_) co_return *last_start_;
+  // A refused session is never handed out again, even should its
+  // replacement fail to start.
+  if (rejected && session_ == rejected) session_.reset();
+  // Any other stored session is one a caller started after ours was
+  // refused: the renewal we came for.
+  if (session_) co_return *session_;
   auto outcome = co_await start_session();
   last_start_ = outcome;
   ++starts_finished_;
@@ -185,12 +189,14 @@ Task<Result<bj::value>> mcp_call_tool(OpggClient& client, std::string tool, bj::
   if (auto hit = client.cached(key, lifetime)) co_return std::move(*hit);
 
   auto body = tool_call_body(tool, arguments);
-  auto session = co_await client.ensure_session(false);
+  std::optional<std::string> none_rejected;
+  auto session = co_await client.ensure_session(std::move(none_rejected));
   if (!session) co_return fail(session.error());
   std::optional<std::string> sent_session = *session;
   auto posted = co_await client.post(body, std::move(sent_session));
   if (!posted && session_rejected(posted.error())) {
-    session = co_await client.ensure_session(true);
+    std::optional<std::string> rejected = *session;
+    session = co_await client.ensure_session(std::move(rejected));
     if (!session) co_return fail(session.error());
     sent_session = *session;
     posted = co_await client.post(body, std::move(sent_session));

@@ -74,7 +74,10 @@ class OpggClient {
     boost::json::value reply;
   };
   Task<Result<PostReply>> post(std::string body, std::optional<std::string> session);
-  Task<Result<std::string>> ensure_session(bool force);
+  // The session to post with. `rejected` is the session op.gg just refused
+  // this caller (none for a first try): it is dropped, and the caller gets
+  // its replacement, a new session or the outcome of a start it waited for.
+  Task<Result<std::string>> ensure_session(std::optional<std::string> rejected);
   // Initialize and its notification; session_lock_ held by the caller.
   Task<Result<std::string>> start_session();
 
@@ -90,7 +93,8 @@ class OpggClient {
   std::optional<std::string> session_;  // read and written only under session_lock_
   // Session starts finished so far, and the outcome of the last one (written
   // under session_lock_): a caller that waited while a start ran takes its
-  // outcome, failure included, instead of starting another after it.
+  // outcome, failure included, instead of the session it replaced or a
+  // start of its own after it.
   std::atomic<std::uint64_t> starts_finished_{0};
   std::optional<Result<std::string>> last_start_;
 

@@ -4,6 +4,7 @@
 
 #include "core/json/json.hpp"
 #include "core/text/unicode.hpp"
+#include "net/http_client.hpp"
 
 namespace tarnwick {
 
@@ -42,8 +43,19 @@ bool first_visible_is_brace(std::string_view body) {
   return false;
 }
 
+Result<bj::value> read_within_budget(std::string_view text) {
+  return json::read_strict(text, json::default_max_depth, kMaxMcpReplyValueBytes);
+}
+
+bool over_budget(const Result<bj::value>& value) { return !value && value.error() == json::too_large; }
+
+// No real reply comes near the budget: one past it is refused as one past
+// the byte cap is.
+Result<bj::value> too_large() { return fail(std::string(net::kBodyTooLargeError)); }
+
 Result<bj::value> read_json(std::string_view text) {
-  auto value = json::read_strict(text);
+  auto value = read_within_budget(text);
+  if (over_budget(value)) return too_large();
   if (!value) return fail(std::string(kUnreadable));
   return value;
 }
@@ -97,7 +109,9 @@ Result<bj::value> read_mcp_body(std::string_view body) {
     found = true;
   });
   if (!found) return fail(std::string(kUnreadable));
-  if (auto value = json::read_strict(text::trim(last_data))) return value;
+  auto value = read_within_budget(text::trim(last_data));
+  if (value) return value;
+  if (over_budget(value)) return too_large();
   return read_json(text::trim(last_event_data(body)));
 }
 

@@ -5,6 +5,7 @@
 // Pure functions; the client in mcp_client.hpp does the talking.
 #include <boost/json/value.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +15,20 @@
 
 namespace tarnwick {
 
+// Real tool replies stay under 1 MB; the byte cap leaves a margin.
+inline constexpr std::size_t kMaxMcpReplyBytes = std::size_t{2} << 20;
+// What reading one reply may build. A real reply is mostly its tool text and
+// costs about its bytes; two megabytes of "[0,0,...]" would cost sixteen
+// times as much, five such replies at once hundreds of megabytes.
+inline constexpr std::size_t kMaxMcpReplyValueBytes = 4 * kMaxMcpReplyBytes;
+
 // The reply body as JSON. A body whose first non-white character is "{" is
 // read whole; otherwise it is an event stream whose last "data:" line holds
 // the JSON. Should that line not parse, the "data:" lines of the last event
 // joined by "\n" are tried (a server may split one message over lines).
-// Fails with "unreadable response".
+// Fails with "unreadable response", or with "response body too large" (as a
+// body over the byte cap does) when the JSON would build more than
+// kMaxMcpReplyValueBytes.
 Result<boost::json::value> read_mcp_body(std::string_view body);
 
 // The tool's text of a JSON-RPC reply: fails with "op.gg: {message}" for a

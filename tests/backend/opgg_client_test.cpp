@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 
 #include "core/json/json.hpp"
 #include "opgg/mcp_client.hpp"
@@ -14,6 +15,7 @@
 #include "runtime/gather.hpp"
 #include "runtime/runtime.hpp"
 #include "support/fake_clock.hpp"
+#include "support/wait.hpp"
 #include "tarnwick_version.hpp"
 
 namespace tarnwick::opgg_client_test {
@@ -27,6 +29,17 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTool = "lol_get_champion_analysis";
 constexpr const char* kChampionText = "class Champion: id, name\nChampion(1, \"Annie\")";
+
+// The error of a result that should be one; a success fails the test rather
+// than reading an error that is not there.
+template <class T>
+std::string error_of(const Result<T>& result) {
+  if (result) {
+    ADD_FAILURE() << "expected a failure, the call succeeded";
+    return "";
+  }
+  return result.error();
+}
 
 class OpggClientTest : public ::testing::Test {
  protected:
@@ -114,7 +127,7 @@ TEST_F(OpggClientTest, CallersWaitingForAHangingInitializeShareItsFailure) {
     auto thrown = [](std::exception_ptr) -> Result<bj::value> { return fail("thrown"); };
     co_return co_await gather(std::move(calls), std::move(thrown));
   };
-  for (const auto& r : runtime.block_on(six())) EXPECT_EQ(r.error(), "op.gg unavailable (timed out)");
+  for (const auto& r : runtime.block_on(six())) EXPECT_EQ(error_of(r), "op.gg unavailable (timed out)");
   EXPECT_EQ(opgg.count("initialize"), 1u);
   EXPECT_EQ(opgg.count("tools/call"), 0u);
 
@@ -138,26 +151,79 @@ TEST_F(OpggClientTest, ARejectedSessionIsRenewedOnce) {
 
   // A 400 renews too; a second rejection ends the call.
   opgg.fail_next_tool_calls({400, 404});
-  EXPECT_EQ(call({{"champion", "C"}}).error(), "op.gg unavailable (HTTP 404)");
+  EXPECT_EQ(error_of(call({{"champion", "C"}})), "op.gg unavailable (HTTP 404)");
   EXPECT_EQ(opgg.count("initialize"), 3u);
   EXPECT_EQ(opgg.count("tools/call"), 5u);
 
   // Other statuses are not retried.
   for (unsigned status : {401u, 500u}) {
     opgg.fail_next_tool_calls({status});
-    EXPECT_EQ(call({{"champion", "D"}}).error(), "op.gg unavailable (HTTP " + std::to_string(status) + ")");
+    EXPECT_EQ(error_of(call({{"champion", "D"}})), "op.gg unavailable (HTTP " + std::to_string(status) + ")");
   }
   EXPECT_EQ(opgg.count("initialize"), 3u);
   EXPECT_EQ(opgg.count("tools/call"), 7u);
 }
 
-TEST_F(OpggClientTest, AFailedRenewalKeepsTheOldSession) {
+TEST_F(OpggClientTest, ARefusedSessionIsNotUsedAgainAfterAFailedRenewal) {
   ASSERT_TRUE(call());
   opgg.fail_next_tool_calls({404});
   opgg.fail_next_initialize(test::Reply::json("{}", 503));
-  EXPECT_EQ(call({{"champion", "B"}}).error(), "op.gg unavailable (HTTP 503)");
+  EXPECT_EQ(error_of(call({{"champion", "B"}})), "op.gg unavailable (HTTP 503)");
   ASSERT_TRUE(call({{"champion", "C"}}));
-  EXPECT_EQ(opgg.calls("tools/call").back().header("Mcp-Session-Id"), "session-1");
+  EXPECT_EQ(opgg.count("initialize"), 3u);
+  EXPECT_EQ(opgg.calls("tools/call").back().header("Mcp-Session-Id"), "session-2");
+}
+
+TEST_F(OpggClientTest, CallersThatCameDuringAFailingRenewalShareItsFailure) {
+  // op.gg refuses the session, then hangs on initialize. Callers that come
+  // while the renewal runs take its time-out: none posts the refused session
+  // again and times out on a renewal of its own after it.
+  auto http = net::HttpClient::create(runtime.executor(), {.user_agent = "test", .default_timeout = 2s}).value();
+  client = std::make_shared<OpggClient>(http, OpggClientOptions{.endpoint = opgg.url(), .clock = clock});
+  ASSERT_TRUE(call());
+  opgg.expire_sessions();
+  opgg.delay_initialize(60s);
+  auto refused = std::async(std::launch::async, [this] { return call({{"champion", "B"}}); });
+  ASSERT_TRUE(testing::wait_until([&] { return opgg.count("initialize") == 2; }));
+  auto four = [this]() -> Task<std::vector<Result<bj::value>>> {
+    std::vector<Task<Result<bj::value>>> calls;
+    for (int i = 0; i < 4; ++i) {
+      bj::object args{{"champion", "C" + std::to_string(i)}};
+      calls.push_back(mcp_call_tool(*client, kTool, std::move(args), 3600s));
+    }
+    auto thrown = [](std::exception_ptr) -> Result<bj::value> { return fail("thrown"); };
+    co_return co_await gather(std::move(calls), std::move(thrown));
+  };
+  for (const auto& r : runtime.block_on(four())) EXPECT_EQ(error_of(r), "op.gg unavailable (timed out)");
+  EXPECT_EQ(error_of(refused.get()), "op.gg unavailable (timed out)");
+  EXPECT_EQ(opgg.count("initialize"), 2u);
+  // The first call's and the refused one's.
+  EXPECT_EQ(opgg.count("tools/call"), 2u);
+}
+
+TEST_F(OpggClientTest, ACallerRefusedAfterAnotherRenewedTakesTheNewSession) {
+  ASSERT_TRUE(call());
+  opgg.expire_sessions();
+  // B's refusal of session-1 comes back only once A has renewed it.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  opgg.server().on(
+      [](const test::RecordedRequest& r) {
+        return r.body.find(R"("champion":"B")") != std::string::npos && r.header("Mcp-Session-Id") == "session-1";
+      },
+      [released](const test::RecordedRequest&) {
+        released.wait_for(5s);
+        return test::Reply::json(R"({"error":"unknown session"})", 404);
+      });
+  auto late = std::async(std::launch::async, [this] { return call({{"champion", "B"}}); });
+  ASSERT_TRUE(opgg.server().wait_for_requests(4));
+  auto renewed = call({{"champion", "A"}});
+  release.set_value();
+  ASSERT_TRUE(renewed) << renewed.error();
+  auto answer = late.get();
+  ASSERT_TRUE(answer) << answer.error();
+  EXPECT_EQ(opgg.count("initialize"), 2u);
+  EXPECT_EQ(opgg.calls("tools/call").back().header("Mcp-Session-Id"), "session-2");
 }
 
 TEST_F(OpggClientTest, EachFailureHasItsText) {
@@ -214,7 +280,7 @@ TEST_F(OpggClientTest, AddressesOtherThanHttpsOrLoopbackSendNothing) {
   for (const char* url : {"http://example.com/mcp", "ftp://127.0.0.1/mcp", "http://127.0.0.1.evil.example/mcp",
                           "http://user@127.0.0.1/mcp"}) {
     client = make_client(url);
-    EXPECT_EQ(call().error(), "op.gg unavailable (the op.gg address must use https)") << url;
+    EXPECT_EQ(error_of(call()), "op.gg unavailable (the op.gg address must use https)") << url;
   }
   // Nobody listening: the HTTP client's description of the failure.
   std::string gone;
@@ -239,7 +305,7 @@ TEST_F(OpggClientTest, EventStreamsAndPaddedBodiesAreRead) {
     EXPECT_EQ(json::write(*r), R"({"id":1,"name":"Annie"})");
   }
   // A body that starts with "{" is JSON even when it reads like a stream.
-  EXPECT_EQ(read_mcp_body(" \n{\"a\":1}\ndata: {\"b\":2}").error(), "unreadable response");
+  EXPECT_EQ(error_of(read_mcp_body(" \n{\"a\":1}\ndata: {\"b\":2}")), "unreadable response");
   EXPECT_EQ(json::write(read_mcp_body("\t\r\n {\"a\":1} ").value()), R"({"a":1})");
   EXPECT_EQ(json::write(read_mcp_body("data: {\"a\":1}\r\ndata: {\"b\":2}\r\n").value()), R"({"b":2})");
 }

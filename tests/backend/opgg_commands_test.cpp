@@ -3,7 +3,10 @@
 #include <boost/json/value.hpp>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +24,16 @@ using testing::OpggFixture;
 
 constexpr const char* kAnalysis = "lol_get_champion_analysis";
 constexpr const char* kLaneMeta = "lol_list_lane_meta_champions";
+
+// The error of an answer that should be one; a success fails the test rather
+// than reading an error that is not there.
+std::string error_of(const tarnwick::Reply& answer) {
+  if (answer) {
+    ADD_FAILURE() << "expected a failure, got " << *answer;
+    return "";
+  }
+  return answer.error();
+}
 
 test::FakeOpggMcp::ArgumentMatch champion_is(std::string key) {
   return [key](const bj::value& args) {
@@ -103,7 +116,7 @@ TEST(GetBuild, RefusesBeforeAskingAndPassesOpggFailuresOn) {
       {103, "mid", "normal", "Unknown position or game mode"},
   };
   for (const auto& c : refused)
-    EXPECT_EQ(f.call("get_build", {{"championId", c.champion}, {"position", c.position}, {"mode", c.mode}}).error(),
+    EXPECT_EQ(error_of(f.call("get_build", {{"championId", c.champion}, {"position", c.position}, {"mode", c.mode}})),
               c.error)
         << c.position << " " << c.mode;
   EXPECT_EQ(f.opgg.server().requests().size(), 0u);
@@ -112,10 +125,10 @@ TEST(GetBuild, RefusesBeforeAskingAndPassesOpggFailuresOn) {
   f.opgg.tool(kAnalysis, "[1, 2]");
   bj::object ahri{{"championId", 103}, {"position", "mid"}, {"mode", "ranked"}};
   for (int i = 0; i < 2; ++i)
-    EXPECT_EQ(f.call("get_build", ahri).error(), "op.gg returned no data for this champion and lane");
+    EXPECT_EQ(error_of(f.call("get_build", ahri)), "op.gg returned no data for this champion and lane");
   EXPECT_EQ(f.opgg.count("tools/call"), 2u);
   f.opgg.tool(kAnalysis, ToolAnswer{"champion not found", true});
-  EXPECT_EQ(f.call("get_build", ahri).error(), "op.gg: champion not found");
+  EXPECT_EQ(error_of(f.call("get_build", ahri)), "op.gg: champion not found");
 }
 
 TEST(GetBuild, AnswersTooLargeForABuildFailFastAndAreNotKept) {
@@ -137,8 +150,9 @@ TEST(GetBuild, AnswersTooLargeForABuildFailFastAndAreNotKept) {
       {62, "MONKEYKING", "[1" + ones + "]", kTooLarge},             // a list of a million numbers
       {16, "SORAKA", "class A: a" + ones + "\nA(1)", kTooLarge},   // a million declared fields
       {350, "YUUMI", repeated_name + "]", kTooLarge},               // a long field name in every call
-      // Two million lines around a small answer: read line by line, never collected.
-      {154, "ZAC", std::string(2'000'000, '\n') + "class A: x\nA(1)\n",
+      // A million lines around a small answer (their escapes fill the reply
+      // to its byte cap): read line by line, never collected.
+      {154, "ZAC", std::string(1'000'000, '\n') + "class A: x\nA(1)\n",
        "op.gg returned no data for this champion and lane"},
   };
   OpggFixture f;
@@ -150,10 +164,86 @@ TEST(GetBuild, AnswersTooLargeForABuildFailFastAndAreNotKept) {
     std::vector<std::future<tarnwick::Reply>> answers;
     for (const auto& h : hostile) answers.push_back(std::async(std::launch::async, build_of, h.champion));
     for (std::size_t i = 0; i < answers.size(); ++i)
-      EXPECT_EQ(answers[i].get().error(), hostile[i].error) << hostile[i].key;
+      EXPECT_EQ(error_of(answers[i].get()), hostile[i].error) << hostile[i].key;
   }
   EXPECT_EQ(f.opgg.count("tools/call"), 10u);
   EXPECT_EQ(f.service.state().opgg->cached_entries(), 0u);
+}
+
+// The whole process (the fake peers included) stays under this while five
+// hostile replies of one kind are read at once.
+constexpr std::size_t kPeakLimitBytes = 300u << 20;
+// A sanitizer's shadow memory and quarantine of freed blocks make the
+// resident set say nothing about what the program itself holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentSetMeansSomething = false;
+#else
+constexpr bool kResidentSetMeansSomething = true;
+#endif
+
+// VmHWM: the peak resident set since the process started or since
+// reset_peak_rss.
+std::size_t peak_rss() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+  return 0;
+}
+void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A JSON-RPC reply of about `bytes` whose result is a list of zeros.
+std::string reply_of_zeros(std::size_t bytes) {
+  std::string out = R"({"jsonrpc":"2.0","id":1,"result":[0)";
+  out.reserve(bytes + 2);
+  while (out.size() + 4 < bytes) out += ",0";
+  return out + "]}";
+}
+
+TEST(GetBuild, RepliesLargeInMemoryOrOverTheByteCapFailCheaplyAndAreNotKept) {
+#if defined(__SANITIZE_THREAD__)
+  // Thread-checked code reads millions of elements too slowly for the calls'
+  // limits; the caps are checked alike in every other build.
+  GTEST_SKIP() << "too slow under ThreadSanitizer";
+#endif
+  const std::string zeros = reply_of_zeros(1'900'000);
+  ASSERT_LT(zeros.size(), std::size_t{2} << 20);  // under the byte cap: refused for what it would build
+  struct Kind {
+    const char* what;
+    test::Reply reply;
+  };
+  const Kind kinds[] = {
+      {"a JSON body of zeros", test::Reply::json(zeros)},
+      {"an event stream of zeros",
+       test::Reply{200, {{"Content-Type", "text/event-stream"}}, "event: message\ndata: " + zeros + "\n\n"}},
+      {"a body over the byte cap", test::Reply::json(reply_of_zeros(3'000'000))},
+  };
+  const std::int64_t champions[] = {103, 62, 16, 350, 154};
+  OpggFixture f;
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    auto reply = std::make_shared<const test::Reply>(kind.reply);
+    f.opgg.server().on(
+        [](const test::RecordedRequest& r) { return r.body.find(R"("tools/call")") != std::string::npos; },
+        [reply](const test::RecordedRequest&) { return *reply; });
+    reset_peak_rss();
+    std::vector<std::future<tarnwick::Reply>> answers;
+    for (std::int64_t champion : champions)
+      answers.push_back(std::async(std::launch::async, [&f, champion] {
+        return f.call("get_build", {{"championId", champion}, {"position", "mid"}, {"mode", "ranked"}});
+      }));
+    for (auto& answer : answers) EXPECT_EQ(error_of(answer.get()), "op.gg unavailable (response body too large)");
+    const std::size_t peak = peak_rss();
+    RecordProperty(std::string("peak_rss_mb_") + std::to_string(&kind - kinds), std::to_string(peak >> 20));
+    if (kResidentSetMeansSomething) {
+      EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
+    }
+  }
+  EXPECT_EQ(f.opgg.count("tools/call"), 15u);
+  EXPECT_EQ(f.service.state().opgg->cached_entries(), 0u);
+  const auto cache = f.service.app.data_folders().cache;
+  if (std::filesystem::exists(cache))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cache))
+      if (entry.is_regular_file()) { EXPECT_LE(entry.file_size(), std::uintmax_t{1} << 20) << entry.path(); }
 }
 
 TEST(OpggAnswers, OnlyAnswersThatMakeABuildOrALaneMetaAreKept) {
@@ -214,13 +304,13 @@ TEST(GetLaneMeta, AnAnswerWithoutDataIsAnEmptyList) {
   f.opgg.tool(kLaneMeta, "class Other: x\nOther(1)");
   EXPECT_EQ(f.call("get_lane_meta").value(), "[]");
   f.opgg.tool(kLaneMeta, ToolAnswer{"", false, test::McpFraming::Json, "busy"});
-  EXPECT_EQ(f.call("get_lane_meta").error(), "op.gg: busy");
+  EXPECT_EQ(error_of(f.call("get_lane_meta")), "op.gg: busy");
 }
 
 TEST(TierList, RefusesUnknownRolesWithoutARequest) {
   OpggFixture f;
   for (const char* role : {"Top", "middle", "bot", "", "mid "})
-    EXPECT_EQ(f.call("get_tierlist", {{"role", role}}).error(), "Unknown role") << role;
+    EXPECT_EQ(error_of(f.call("get_tierlist", {{"role", role}})), "Unknown role") << role;
   EXPECT_TRUE(f.service.service.requests_to("/tierlist").empty());
 }
 
@@ -243,7 +333,7 @@ TEST(TierList, PassesTheServersAnswersOnAndKeepsACopyForOffline) {
   server.on("GET", "/patch-changes", test::Reply::dropped());
   EXPECT_EQ(f.call("get_tierlist", {{"role", "support"}}), tiers);
   EXPECT_EQ(f.call("get_patch_changes"), changes);
-  EXPECT_EQ(f.call("get_tierlist", {{"role", "top"}}).error(), "SERVER_UNREACHABLE");
+  EXPECT_EQ(error_of(f.call("get_tierlist", {{"role", "top"}})), "SERVER_UNREACHABLE");
 }
 
 }  // namespace
