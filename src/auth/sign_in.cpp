@@ -5,12 +5,12 @@
 
 #include <variant>
 
-#include "channel/error_codes.hpp"
-#include "platform/web_link.hpp"
 #include "auth/callback_listener.hpp"
 #include "auth/pkce.hpp"
 #include "auth/session_store.hpp"
+#include "channel/error_codes.hpp"
 #include "core/json/json.hpp"
+#include "platform/web_link.hpp"
 #include "runtime/on_own_strand.hpp"
 #include "runtime/runtime.hpp"
 #include "server/service_reply.hpp"

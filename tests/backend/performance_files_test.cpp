@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "fs/files.hpp"
 #include "core/json/describe.hpp"
 #include "core/json/json.hpp"
+#include "fs/files.hpp"
 #include "performance/bench_cache.hpp"
 #include "performance/bench_store.hpp"
 #include "performance/perf_player.hpp"
