@@ -1,4 +1,5 @@
 #include "auth/callback_listener.hpp"
+#include "runtime/on_own_strand.hpp"
 #include "runtime/runtime.hpp"
 
 #include <boost/asio/as_tuple.hpp>
@@ -35,7 +36,12 @@ Task<std::string> read_request(tcp::socket& socket, std::chrono::steady_clock::d
   std::string buffer(kCallbackRequestLimit, '\0');
   std::size_t filled = 0;
   asio::steady_timer deadline(co_await asio::this_coro::executor, limit);
-  co_await (read_head(socket, buffer, filled) || deadline.async_wait(kTuple));
+  // On a strand of its own (see on_own_strand.hpp): the listener may be
+  // served from any executor, not only sign-in's strand.
+  auto head = read_head(socket, buffer, filled);
+  auto expiry = deadline.async_wait(kTuple);
+  auto head_or_limit = std::move(head) || std::move(expiry);
+  co_await on_own_strand(std::move(head_or_limit));
   buffer.resize(filled);
   co_return buffer;
 }

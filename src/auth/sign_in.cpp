@@ -1,18 +1,17 @@
 #include "auth/sign_in.hpp"
 
-#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/json.hpp>
 
 #include <variant>
 
-#include "channel/error_codes.hpp"
-#include "platform/web_link.hpp"
 #include "auth/callback_listener.hpp"
 #include "auth/pkce.hpp"
 #include "auth/session_store.hpp"
+#include "channel/error_codes.hpp"
 #include "core/json/json.hpp"
+#include "platform/web_link.hpp"
+#include "runtime/on_own_strand.hpp"
 #include "runtime/runtime.hpp"
 #include "server/service_reply.hpp"
 
@@ -23,11 +22,16 @@ namespace bj = boost::json;
 namespace {
 
 // The first of the three: the browser's callback, the time limit, a cancel.
-// All three run on one strand, so their cancellations never race each other.
+// All three run on a strand of their own (see on_own_strand.hpp), so their
+// cancellations never race each other.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): held by the awaiting caller (runtime.hpp)
 Task<CallbackOutcome> wait_for_first(CallbackListener& listener, Clock& clock, WakeAllSignal& cancel) {
   using namespace asio::experimental::awaitable_operators;
-  auto first = co_await (listener.wait_for_callback() || clock.sleep(kSignInLimit) || cancel.wait());
+  auto callback = listener.wait_for_callback();
+  auto time_limit = clock.sleep(kSignInLimit);
+  auto cancelled = cancel.wait();
+  auto first_of_three = std::move(callback) || std::move(time_limit) || std::move(cancelled);
+  auto first = co_await on_own_strand(std::move(first_of_three));
   if (first.index() == 1) co_return fail("Sign-in timed out. Please try again.");
   if (first.index() == 2) co_return fail(std::string(error_code::kCancelled));
   co_return std::get<0>(std::move(first));
@@ -100,10 +104,7 @@ Task<Result<AuthState>> run_sign_in(SignInContext context) {
     co_return fail(opened.error());
   }
 
-  auto strand = asio::make_strand(context.runtime.executor());
-  CallbackOutcome outcome = co_await asio::co_spawn(
-      strand, wait_for_first(*listener, context.clock, context.cancel),
-      asio::use_awaitable);
+  CallbackOutcome outcome = co_await wait_for_first(*listener, context.clock, context.cancel);
   listener->close();
   if (!outcome) co_return fail(outcome.error());
 

@@ -58,16 +58,17 @@ Task<bool> WakeAllSignal::wait() {
 }
 
 void WakeAllSignal::fire() {
-  std::list<std::shared_ptr<Waiter>> woken;
-  {
-    std::lock_guard lock(core_->mutex);
-    woken.swap(core_->waiters);
-  }
-  // The timer is touched only on the waiter's own strand.
-  for (auto& waiter : woken) {
+  // Posted under the lock, which every wait takes as it ends: what this
+  // thread does with a waiter's executor is then ordered before the wait
+  // lets that executor go. (Asio counts an executor's references with
+  // fences, which ThreadSanitizer cannot see.)
+  std::lock_guard lock(core_->mutex);
+  for (auto& waiter : core_->waiters) {
     waiter->fired = true;
+    // The timer is touched only on the waiter's own strand.
     asio::post(waiter->timer.get_executor(), [waiter] { waiter->timer.cancel(); });
   }
+  core_->waiters.clear();
 }
 
 std::size_t WakeAllSignal::waiting() const {

@@ -6,34 +6,42 @@
 namespace tarnwick {
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
-Task<void> BenchStore::load(Runtime& runtime, std::string patch) {
+Task<BenchMap> BenchStore::load(Runtime& runtime, std::string patch) {
+  std::uint64_t seen = 0;
   {
     std::lock_guard lock(mutex_);
-    if (loaded_ && patch_ == patch) co_return;
+    if (loaded_ && patch_ == patch) co_return map_;
+    seen = installs_;
   }
   auto job = [folder = folder_, patch] { return load_bench_cache(folder, patch); };
   BenchMap read = co_await runtime.run_blocking(std::move(job));
+  // Every answer is copied under the lock that found or installed it: once
+  // it is let go, another patch may take the map's place.
   std::lock_guard lock(mutex_);
-  if (!loaded_ || patch_ != patch) {
+  if (installs_ == seen) {
     loaded_ = true;
     patch_ = std::move(patch);
     map_ = std::move(read);
-    co_return;
+    ++installs_;
+    co_return map_;
   }
-  // Another caller loaded the patch meanwhile and may have added to it: its entries win.
-  for (auto& [key, bench] : read) map_.try_emplace(key, std::move(bench));
+  if (patch_ == patch) {
+    // Another caller loaded the patch meanwhile and may have added to it: its entries win.
+    for (auto& [key, bench] : read) map_.try_emplace(key, std::move(bench));
+    co_return map_;
+  }
+  // Another patch took the map meanwhile: this caller's file as read, not installed.
+  co_return read;
 }
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<BenchMap> BenchStore::entries(Runtime& runtime, std::string patch) {
-  co_await load(runtime, patch);
-  std::lock_guard lock(mutex_);
-  co_return map_;
+  co_return co_await load(runtime, std::move(patch));
 }
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the runtime outlives its tasks
 Task<void> BenchStore::add(Runtime& runtime, std::string patch, BenchMap added) {
-  co_await load(runtime, patch);
+  co_await load(runtime, patch);  // the copy it answers is not needed here
   {
     std::lock_guard lock(mutex_);
     if (patch_ != patch) co_return;

@@ -6,6 +6,7 @@
 // under its lock instead of writing back a copy it loaded before waiting for
 // op.gg, so an entry another writer saved meanwhile is never lost. Files are
 // read and written on the blocking pool.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -33,16 +34,20 @@ class BenchStore : public std::enable_shared_from_this<BenchStore> {
   Task<void> add(Runtime& runtime, std::string patch, BenchMap added);
 
  private:
-  Task<void> load(Runtime& runtime, std::string patch);
+  // A copy of the patch's map, read from its file unless it is the one in
+  // memory. The file read replaces another patch's map only if no other
+  // caller installed one while it was read.
+  Task<BenchMap> load(Runtime& runtime, std::string patch);
   // thread: blocking pool. Writes the map as it stands now.
   void write(const std::string& patch);
 
   const std::filesystem::path folder_;
 
-  std::mutex mutex_;  // guards the three below; held for a look-up or a merge only
+  std::mutex mutex_;  // guards the four below; held for a look-up or a merge only
   bool loaded_ = false;
   std::string patch_;
   BenchMap map_;
+  std::uint64_t installs_ = 0;  // how often a file's map took the place of another
 
   // One write at a time, each taking the map when its turn comes, so a slow
   // write of an older map never lands after a newer one.

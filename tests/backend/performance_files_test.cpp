@@ -3,21 +3,27 @@
 // and the progress throttle.
 #include <gtest/gtest.h>
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/use_future.hpp>
 #include <boost/json.hpp>
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "fs/files.hpp"
 #include "core/json/describe.hpp"
 #include "core/json/json.hpp"
+#include "fs/files.hpp"
 #include "performance/bench_cache.hpp"
+#include "performance/bench_store.hpp"
 #include "performance/perf_player.hpp"
 #include "performance/ranked_ids.hpp"
 #include "performance/refresh.hpp"
 #include "performance/report_file.hpp"
+#include "runtime/runtime.hpp"
 #include "support/test_app.hpp"
 
 namespace tarnwick::performance_files_test {
@@ -175,6 +181,31 @@ TEST(BenchCache, SaveKeepsOnlyTheCurrentVersionBesideOurTemporaries) {
   EXPECT_EQ(names, (std::vector<std::string>{"14.23.1.json", "14.23.1.json.tmp-abc123", "sub"}));
   EXPECT_EQ(load_bench_cache(folder, "14.23.1"), map);
   EXPECT_TRUE(load_bench_cache(folder, "14.22.1").empty());
+}
+
+TEST(BenchStore, EveryCallerIsAnsweredItsOwnPatchWhilePatchesInterleave) {
+  testing::TempDir dir;
+  const auto folder = dir.path() / "benchmarks";
+  stdfs::create_directories(folder);
+  const std::string patches[] = {"14.22.1", "14.23.1"};
+  const BenchMap maps[] = {{{"Ahri|mid|gold", Bench{"gold", 0.5, 2.0, 100}}}, {{"Darius|top|gold", std::nullopt}}};
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(fs::write_file(folder / (patches[i] + ".json"), serialize_bench_map(maps[i])));
+
+  // The patches take turns in memory while callers of both run at once on
+  // several workers; none may be answered the other patch's map.
+  Runtime runtime(4, 4);
+  auto store = std::make_shared<BenchStore>(folder);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<std::future<BenchMap>> answers;
+    for (int call = 0; call < 16; ++call)
+      answers.push_back(
+          boost::asio::co_spawn(runtime.io(), store->entries(runtime, patches[call % 2]), boost::asio::use_future));
+    for (int call = 0; call < 16; ++call) {
+      ASSERT_EQ(answers[call].wait_for(10s), std::future_status::ready);
+      ASSERT_EQ(answers[call].get(), maps[call % 2]) << "round " << round << ", call " << call;
+    }
+  }
 }
 
 TEST(OpggAverage, PicksTheFirstPositionOfTheLaneAndReadsItsStats) {

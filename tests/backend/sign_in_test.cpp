@@ -2,14 +2,18 @@
 // browser's way back to the callback, the exchange, and what is kept.
 #include <gtest/gtest.h>
 
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/use_future.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/json.hpp>
 
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "auth/callback_listener.hpp"
 #include "auth/session_store.hpp"
@@ -260,6 +264,75 @@ TEST(SignIn, TimesOutAfterItsLimit) {
   EXPECT_EQ(clock.sleeps(), std::vector<tarnwick::testing::FakeClock::duration>{std::chrono::seconds(300)});
   EXPECT_FALSE(port_open(f.announced_port()));
   EXPECT_TRUE(f.service.requests_to("/auth/").empty());
+}
+
+TEST(SignIn, TimeOutsCancelsAndReadLimitsRunTogetherOnSeveralWorkers) {
+  namespace asio = boost::asio;
+  SignInFixture f(false);
+  auto& s = f.state();
+  Runtime runtime(4, 2);
+  tarnwick::testing::FakeClock instant;  // its sleeps end at once: the time limit wins
+  auto steady = steady_clock_source();   // 300 s: the cancel wins
+  WakeAllSignal never_fired;
+  WakeAllSignal cancel;
+  auto sign_in = [&](Clock& clock, WakeAllSignal& signal) {
+    return asio::co_spawn(runtime.io(),
+                          run_sign_in(SignInContext{.runtime = runtime,
+                                                    .http = *s.http,
+                                                    .session = *s.server,
+                                                    .credentials = *s.auth->credentials,
+                                                    .browser = f.app.browser(),
+                                                    .cancel = signal,
+                                                    .clock = clock,
+                                                    .account_lock = s.auth->account_lock}),
+                          asio::use_future);
+  };
+  constexpr int kEach = 20;
+  std::vector<std::future<Result<AuthState>>> timed_out;
+  std::vector<std::future<Result<AuthState>>> cancelled;
+  for (int i = 0; i < kEach; ++i) {
+    timed_out.push_back(sign_in(instant, never_fired));
+    cancelled.push_back(sign_in(*steady, cancel));
+  }
+
+  // Meanwhile a listener of its own, served off any strand and given no time
+  // to read: a head not there as the accept completes meets the limit
+  // head-on. A silent connection and a stray request get the 404 whichever
+  // wins; the browser sends its callback again until it is read in time.
+  auto listener = CallbackListener::bind(runtime.executor());
+  ASSERT_TRUE(listener) << listener.error();
+  auto listening = asio::co_spawn(runtime.io(), listener->wait_for_callback(0ms), asio::use_future);
+  const asio::ip::tcp::endpoint at(asio::ip::make_address_v4("127.0.0.1"), *listener->port());
+  auto exchange = [&at](const std::string& request) {
+    asio::io_context io;
+    asio::ip::tcp::socket peer(io);
+    peer.connect(at);
+    asio::write(peer, asio::buffer(request));
+    std::string answer;
+    asio::async_read(peer, asio::dynamic_buffer(answer), [](auto, auto) {});
+    io.run_for(20s);  // until the listener closes the connection
+    return answer;
+  };
+  EXPECT_EQ(exchange(""), not_found_answer());
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(exchange("GET /favicon.ico HTTP/1.1\r\n\r\n"), not_found_answer());
+  const std::string served = callback_answer(callback_page("Sign-in cancelled", "You can close this tab."));
+  std::string answer;
+  for (int attempt = 0; attempt < 50 && answer != served; ++attempt) {
+    answer = exchange("GET /callback?error=cancelled HTTP/1.1\r\n\r\n");
+    if (answer != served) { EXPECT_EQ(answer, not_found_answer()); }
+  }
+  EXPECT_EQ(answer, served);
+
+  ASSERT_TRUE(tarnwick::testing::wait_until([&] { return cancel.waiting() == kEach; }, 20s));
+  cancel.fire();
+  for (int i = 0; i < kEach; ++i) {
+    ASSERT_EQ(timed_out[i].wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(timed_out[i].get().error(), "Sign-in timed out. Please try again.");
+    ASSERT_EQ(cancelled[i].wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(cancelled[i].get().error(), "CANCELLED");
+  }
+  ASSERT_EQ(listening.wait_for(20s), std::future_status::ready);
+  EXPECT_EQ(listening.get().error(), "CANCELLED");
 }
 
 TEST(SignIn, RefusesAStartPageThatIsNoWebLink) {
