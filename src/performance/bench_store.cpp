@@ -10,7 +10,7 @@ Task<BenchMap> BenchStore::load(Runtime& runtime, std::string patch) {
   std::uint64_t seen = 0;
   {
     std::lock_guard lock(mutex_);
-    if (loaded_ && patch_ == patch) co_return map_;
+    if (installs_ != 0 && patch_ == patch) co_return map_;
     seen = installs_;
   }
   auto job = [folder = folder_, patch] { return load_bench_cache(folder, patch); };
@@ -19,7 +19,6 @@ Task<BenchMap> BenchStore::load(Runtime& runtime, std::string patch) {
   // it is let go, another patch may take the map's place.
   std::lock_guard lock(mutex_);
   if (installs_ == seen) {
-    loaded_ = true;
     patch_ = std::move(patch);
     map_ = std::move(read);
     ++installs_;

@@ -43,11 +43,10 @@ class BenchStore : public std::enable_shared_from_this<BenchStore> {
 
   const std::filesystem::path folder_;
 
-  std::mutex mutex_;  // guards the four below; held for a look-up or a merge only
-  bool loaded_ = false;
+  std::mutex mutex_;  // guards the three below; held for a look-up or a merge only
   std::string patch_;
   BenchMap map_;
-  std::uint64_t installs_ = 0;  // how often a file's map took the place of another
+  std::uint64_t installs_ = 0;  // how often a file's map was installed; 0: none yet
 
   // One write at a time, each taking the map when its turn comes, so a slow
   // write of an older map never lands after a newer one.

@@ -14,6 +14,7 @@
 #include "peers/fake_opgg.hpp"
 #include "runtime/gather.hpp"
 #include "runtime/runtime.hpp"
+#include "support/error_of.hpp"
 #include "support/fake_clock.hpp"
 #include "support/wait.hpp"
 #include "tarnwick_version.hpp"
@@ -30,16 +31,7 @@ using namespace std::chrono_literals;
 constexpr const char* kTool = "lol_get_champion_analysis";
 constexpr const char* kChampionText = "class Champion: id, name\nChampion(1, \"Annie\")";
 
-// The error of a result that should be one; a success fails the test rather
-// than reading an error that is not there.
-template <class T>
-std::string error_of(const Result<T>& result) {
-  if (result) {
-    ADD_FAILURE() << "expected a failure, the call succeeded";
-    return "";
-  }
-  return result.error();
-}
+using testing::error_of;
 
 class OpggClientTest : public ::testing::Test {
  protected:

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <string>
@@ -13,6 +12,8 @@
 
 #include "core/json/json.hpp"
 #include "core/opgg/readers.hpp"
+#include "support/error_of.hpp"
+#include "support/memory_bounds.hpp"
 #include "support/opgg_fixture.hpp"
 
 namespace tarnwick::opgg_commands_test {
@@ -25,15 +26,7 @@ using testing::OpggFixture;
 constexpr const char* kAnalysis = "lol_get_champion_analysis";
 constexpr const char* kLaneMeta = "lol_list_lane_meta_champions";
 
-// The error of an answer that should be one; a success fails the test rather
-// than reading an error that is not there.
-std::string error_of(const tarnwick::Reply& answer) {
-  if (answer) {
-    ADD_FAILURE() << "expected a failure, got " << *answer;
-    return "";
-  }
-  return answer.error();
-}
+using testing::error_of;
 
 test::FakeOpggMcp::ArgumentMatch champion_is(std::string key) {
   return [key](const bj::value& args) {
@@ -170,27 +163,6 @@ TEST(GetBuild, AnswersTooLargeForABuildFailFastAndAreNotKept) {
   EXPECT_EQ(f.service.state().opgg->cached_entries(), 0u);
 }
 
-// The whole process (the fake peers included) stays under this while five
-// hostile replies of one kind are read at once.
-constexpr std::size_t kPeakLimitBytes = 300u << 20;
-// A sanitizer's shadow memory and quarantine of freed blocks make the
-// resident set say nothing about what the program itself holds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kResidentSetMeansSomething = false;
-#else
-constexpr bool kResidentSetMeansSomething = true;
-#endif
-
-// VmHWM: the peak resident set since the process started or since
-// reset_peak_rss.
-std::size_t peak_rss() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-  return 0;
-}
-void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
 // A JSON-RPC reply of about `bytes` whose result is a list of zeros.
 std::string reply_of_zeros(std::size_t bytes) {
   std::string out = R"({"jsonrpc":"2.0","id":1,"result":[0)";
@@ -225,25 +197,16 @@ TEST(GetBuild, RepliesLargeInMemoryOrOverTheByteCapFailCheaplyAndAreNotKept) {
     f.opgg.server().on(
         [](const test::RecordedRequest& r) { return r.body.find(R"("tools/call")") != std::string::npos; },
         [reply](const test::RecordedRequest&) { return *reply; });
-    reset_peak_rss();
-    std::vector<std::future<tarnwick::Reply>> answers;
-    for (std::int64_t champion : champions)
-      answers.push_back(std::async(std::launch::async, [&f, champion] {
-        return f.call("get_build", {{"championId", champion}, {"position", "mid"}, {"mode", "ranked"}});
-      }));
-    for (auto& answer : answers) EXPECT_EQ(error_of(answer.get()), "op.gg unavailable (response body too large)");
-    const std::size_t peak = peak_rss();
-    RecordProperty(std::string("peak_rss_mb_") + std::to_string(&kind - kinds), std::to_string(peak >> 20));
-    if (kResidentSetMeansSomething) {
-      EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
-    }
+    testing::reset_peak_rss();
+    for (const auto& answer : testing::five_at_once([&](int i) {
+           return f.call("get_build", {{"championId", champions[i]}, {"position", "mid"}, {"mode", "ranked"}});
+         }))
+      EXPECT_EQ(error_of(answer), "op.gg unavailable (response body too large)");
+    testing::expect_peak_within_limit(std::string("peak_rss_mb_") + std::to_string(&kind - kinds));
   }
   EXPECT_EQ(f.opgg.count("tools/call"), 15u);
   EXPECT_EQ(f.service.state().opgg->cached_entries(), 0u);
-  const auto cache = f.service.app.data_folders().cache;
-  if (std::filesystem::exists(cache))
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(cache))
-      if (entry.is_regular_file()) { EXPECT_LE(entry.file_size(), std::uintmax_t{1} << 20) << entry.path(); }
+  testing::expect_no_file_over_largest_cache_file(f.service.app.data_folders().cache);
 }
 
 TEST(OpggAnswers, OnlyAnswersThatMakeABuildOrALaneMetaAreKept) {

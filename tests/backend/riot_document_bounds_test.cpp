@@ -6,20 +6,19 @@
 #include <boost/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/json/json.hpp"
 #include "fs/files.hpp"
 #include "games/kill_timeline_file.hpp"
-#include "core/json/json.hpp"
 #include "matches/match_files.hpp"
 #include "net/http_client.hpp"
 #include "support/game_fixture.hpp"
+#include "support/memory_bounds.hpp"
 
 namespace tarnwick::riot_document_bounds_test {
 namespace {
@@ -27,27 +26,10 @@ namespace {
 namespace bj = boost::json;
 using test::Reply;
 
-// The whole process (the fake service included) stays under this while
-// five hostile documents of one kind are read at once.
-constexpr std::size_t kPeakLimitBytes = 300u << 20;
-// A sanitizer's shadow memory and quarantine of freed blocks make the
-// resident set say nothing about what the program itself holds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kResidentSetMeansSomething = false;
-#else
-constexpr bool kResidentSetMeansSomething = true;
-#endif
-constexpr std::uintmax_t kLargestCacheFile = 1u << 20;
-
-// VmHWM: the peak resident set since the process started or since
-// reset_peak_rss.
-std::size_t peak_rss() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-  return 0;
-}
-void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using testing::expect_no_file_over_largest_cache_file;
+using testing::expect_peak_within_limit;
+using testing::five_at_once;
+using testing::reset_peak_rss;
 
 std::string repeated(std::size_t count, const std::string& element) {
   std::string out = "[";
@@ -91,15 +73,6 @@ const HostileTimeline kHostileTimelines[] = {
                                     repeated(330'000, "{}") + "}]}]");
      }},
 };
-
-// Five calls at once, each on a thread of its own as the page's would be.
-std::vector<Result<std::string>> five_at_once(const std::function<Result<std::string>(int)>& call) {
-  std::vector<std::future<Result<std::string>>> running;
-  for (int i = 0; i < 5; ++i) running.push_back(std::async(std::launch::async, call, i));
-  std::vector<Result<std::string>> out;
-  for (auto& r : running) out.push_back(r.get());
-  return out;
-}
 
 class RiotDocumentBounds : public ::testing::Test {
  protected:
@@ -169,17 +142,10 @@ TEST_F(RiotDocumentBounds, DocumentsBeyondAnyGameAreUnreadableCheapAndNeverStore
     }
   }
 
-  const std::size_t peak = peak_rss();
-  RecordProperty("peak_rss_mb", std::to_string(peak >> 20));
-  if (kResidentSetMeansSomething) {
-    EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
-  }
+  expect_peak_within_limit("peak_rss_mb");
   EXPECT_FALSE(std::filesystem::exists(g.data->matches_dir() / "timelines"));
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(std::filesystem::exists(match_file("EUW1_720000077" + std::to_string(i))));
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(g.f.app.data_folders().cache))
-    if (entry.is_regular_file()) {
-      EXPECT_LE(entry.file_size(), kLargestCacheFile) << entry.path();
-    }
+  expect_no_file_over_largest_cache_file(g.f.app.data_folders().cache);
 }
 
 // The body cap alone would let each of these become a value of 80-100 MB:
@@ -227,19 +193,12 @@ TEST_F(RiotDocumentBounds, DocumentsAtTheByteCapOfEmptyObjectsAreRefusedWhileRea
       ASSERT_FALSE(answer);
       EXPECT_EQ(answer.error(), kind.error);
     }
-    const std::size_t peak = peak_rss();
-    RecordProperty(std::string("peak_rss_mb_") + kind.command, std::to_string(peak >> 20));
-    if (kResidentSetMeansSomething) {
-      EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
-    }
+    expect_peak_within_limit(std::string("peak_rss_mb_") + kind.command);
     for (int i = 0; i < 5 && !timeline; ++i)
       EXPECT_FALSE(std::filesystem::exists(match_file(kind.prefix + std::to_string(i))));
   }
   EXPECT_FALSE(std::filesystem::exists(g.data->matches_dir() / "timelines"));
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(g.f.app.data_folders().cache))
-    if (entry.is_regular_file()) {
-      EXPECT_LE(entry.file_size(), kLargestCacheFile) << entry.path();
-    }
+  expect_no_file_over_largest_cache_file(g.f.app.data_folders().cache);
 }
 
 TEST_F(RiotDocumentBounds, RecordsThatNameNoPlayerAreAnsweredButAskedForAgain) {

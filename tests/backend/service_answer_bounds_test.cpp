@@ -6,15 +6,14 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "net/http_client.hpp"
 #include "server/service_answer_bounds.hpp"
+#include "support/memory_bounds.hpp"
 #include "support/service_fixture.hpp"
 
 namespace tarnwick::service_answer_bounds_test {
@@ -23,27 +22,10 @@ namespace {
 namespace bj = boost::json;
 using test::Reply;
 
-// The whole process (the fake service included) stays under this while
-// five hostile answers of one kind are read at once.
-constexpr std::size_t kPeakLimitBytes = 300u << 20;
-// A sanitizer's shadow memory and quarantine of freed blocks make the
-// resident set say nothing about what the program itself holds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kResidentSetMeansSomething = false;
-#else
-constexpr bool kResidentSetMeansSomething = true;
-#endif
-constexpr std::uintmax_t kLargestCacheFile = 1u << 20;
-
-// VmHWM: the peak resident set since the process started or since
-// reset_peak_rss.
-std::size_t peak_rss() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
-  return 0;
-}
-void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using testing::expect_no_file_over_largest_cache_file;
+using testing::expect_peak_within_limit;
+using testing::five_at_once;
+using testing::reset_peak_rss;
 
 // "[e,e,...]" of at most `bytes` bytes.
 std::string repeated(std::size_t bytes, const std::string& element) {
@@ -54,15 +36,6 @@ std::string repeated(std::size_t bytes, const std::string& element) {
     out += element;
   }
   return out + "]";
-}
-
-// Five calls at once, each on a thread of its own as the page's would be.
-std::vector<Result<std::string>> five_at_once(const std::function<Result<std::string>(int)>& call) {
-  std::vector<std::future<Result<std::string>>> running;
-  for (int i = 0; i < 5; ++i) running.push_back(std::async(std::launch::async, call, i));
-  std::vector<Result<std::string>> out;
-  for (auto& r : running) out.push_back(r.get());
-  return out;
 }
 
 struct Hostile {
@@ -105,16 +78,11 @@ class ServiceAnswerBounds : public ::testing::Test {
         EXPECT_FALSE(answer);
         if (!answer) { EXPECT_EQ(answer.error(), hostile.error); }
       }
-      const std::size_t peak = peak_rss();
-      RecordProperty(hostile.name, std::to_string(peak >> 20));
-      if (kResidentSetMeansSomething) {
-        EXPECT_LT(peak, kPeakLimitBytes) << "peak resident set " << (peak >> 20) << " MB";
-      }
+      expect_peak_within_limit(hostile.name);
     }
     const auto api = f.app.data_folders().cache / "api";
     EXPECT_TRUE(!std::filesystem::exists(api) || std::filesystem::is_empty(api)) << "no copy of any answer";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(f.app.data_folders().cache))
-      if (entry.is_regular_file()) { EXPECT_LE(entry.file_size(), kLargestCacheFile) << entry.path(); }
+    expect_no_file_over_largest_cache_file(f.app.data_folders().cache);
   }
 
   testing::ServiceFixture f;
